@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QChangeEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <functional>
+
+// A widget whose event handlers are plain functions. Each hook gets the event
+// and the base class's handler, which it may call or not. Without a hook the
+// base handler runs.
+template <class Base>
+class HookedWidget : public Base {
+public:
+    template <class Event>
+    using BaseHandler = std::function<void(Event*)>;
+    template <class Event>
+    using Hook = std::function<void(Event*, const BaseHandler<Event>&)>;
+
+    using Base::Base;
+
+    Hook<QPaintEvent> paintHook;
+    Hook<QMouseEvent> mouseMoveHook;
+    Hook<QMouseEvent> mousePressHook;
+    Hook<QKeyEvent> keyPressHook;
+    Hook<QEvent> changeHook;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (paintHook)
+            paintHook(event, [this](QPaintEvent* e) { Base::paintEvent(e); });
+        else
+            Base::paintEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (mouseMoveHook)
+            mouseMoveHook(event, [this](QMouseEvent* e) { Base::mouseMoveEvent(e); });
+        else
+            Base::mouseMoveEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (mousePressHook)
+            mousePressHook(event, [this](QMouseEvent* e) { Base::mousePressEvent(e); });
+        else
+            Base::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (keyPressHook)
+            keyPressHook(event, [this](QKeyEvent* e) { Base::keyPressEvent(e); });
+        else
+            Base::keyPressEvent(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (changeHook)
+            changeHook(event, [this](QEvent* e) { Base::changeEvent(e); });
+        else
+            Base::changeEvent(event);
+    }
+};

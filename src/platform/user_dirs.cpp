@@ -1,0 +1,46 @@
+#include "platform/user_dirs.h"
+
+#include <QDir>
+#include <QtGlobal>
+
+namespace {
+
+PathResult fromVariable(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        return {QString(), Error::of(QStringLiteral("the environment variable %1 is not set")
+                                         .arg(QString::fromLatin1(name)))};
+    return {value, Error::none()};
+}
+
+} // namespace
+
+PathResult userConfigDir()
+{
+#ifdef Q_OS_WIN
+    return fromVariable("APPDATA");
+#else
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return {xdg, Error::none()};
+    PathResult home = fromVariable("HOME");
+    if (home.Err)
+        return {QString(), Error::of(QStringLiteral("cannot determine the configuration directory: %1")
+                                         .arg(home.Err.Message))};
+    return {home.Path + QStringLiteral("/.config"), Error::none()};
+#endif
+}
+
+PathResult userHomeDir()
+{
+#ifdef Q_OS_WIN
+    PathResult home = fromVariable("USERPROFILE");
+#else
+    PathResult home = fromVariable("HOME");
+#endif
+    if (home.Err)
+        return {QString(), Error::of(QStringLiteral("cannot determine the home directory: %1")
+                                         .arg(home.Err.Message))};
+    return home;
+}

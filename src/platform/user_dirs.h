@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <QString>
+
+struct PathResult {
+    QString Path;
+    Error Err;
+};
+
+// Linux: $XDG_CONFIG_HOME when it is absolute, else $HOME/.config.
+// Windows: %APPDATA%. An error when neither can be determined.
+PathResult userConfigDir();
+// Linux: $HOME. Windows: %USERPROFILE%.
+PathResult userHomeDir();
