@@ -1,0 +1,33 @@
+#include "store/aux_source.h"
+
+#include "core/texts.h"
+
+AuxManager& auxManager()
+{
+    static AuxManager manager;
+    return manager;
+}
+
+AuxStartResult startAuxSource(AuxManager& manager)
+{
+    QMutexLocker lock(&manager.Mu);
+    return {nullptr, {}, Error::of(auxUnavailableMessage)};
+}
+
+AuxReadingResult currentAuxReading(AuxManager& manager)
+{
+    std::shared_ptr<AuxSourceState> active;
+    {
+        QMutexLocker lock(&manager.Mu);
+        active = manager.Active;
+    }
+    if (!active)
+        return {};
+    return auxReadingOf(*active);
+}
+
+AuxReadingResult auxReadingOf(const AuxSourceState& state)
+{
+    QReadLocker lock(&state.ReadingLock);
+    return {state.Reading, state.Reading.Valid};
+}
