@@ -1,11 +1,61 @@
 #include "views/details_tab.h"
 
+#include "core/level_scale.h"
+#include "core/texts.h"
+#include "views/radar_widget.h"
+
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
-// Placeholder until the details tab lands.
-QWidget* buildDetailsTab(App&, QWidget* parent)
+inline const QString radarAngleHeader = QStringLiteral("Radar angle (\u00b0)");
+inline const QString levelFractionHeader = QStringLiteral("Level fraction");
+
+static constexpr int columnCount = 7;
+
+QString formatRadarAngle(double angle)
 {
-    return new QWidget(parent);
+    return QString::number(angle, 'f', 2);
 }
 
-void fillDetailsTable(App&, const NetworkList&) {}
+QWidget* buildDetailsTab(App& app, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    const NetworkList& current = app.Radar->Networks;
+    auto* table = new QTableWidget(static_cast<int>(current.size()), columnCount, page);
+    app.DetailsTable = table;
+    const QString headers[columnCount] = {ssidHeader,      bssidHeader,      levelHeader,
+                                          channelHeader,   extraValueHeader, radarAngleHeader,
+                                          levelFractionHeader};
+    for (int column = 0; column < columnCount; ++column)
+        table->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
+    fillDetailsTable(app, current);
+    table->resizeColumnsToContents();
+    layout->addWidget(table);
+    return page;
+}
+
+void fillDetailsTable(App& app, const NetworkList& networks)
+{
+    QTableWidget* table = app.DetailsTable;
+    if (table == nullptr)
+        return;
+    table->setRowCount(static_cast<int>(networks.size()));
+    for (size_t i = 0; i < networks.size(); ++i) {
+        const Network& record = *networks[i];
+        const int row = static_cast<int>(i);
+        const QString cells[columnCount] = {
+            record.Ssid,
+            record.Bssid,
+            formatInteger(record.Level),
+            record.Channel == 0 ? missingValueText : formatInteger(record.Channel),
+            record.ExtraValue == 0 ? missingValueText : formatExtraValue(record.ExtraValue),
+            formatRadarAngle(record.RadarAngle),
+            formatFraction(levelFraction(record.Level)),
+        };
+        for (int column = 0; column < columnCount; ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    table->resizeColumnsToContents();
+}

@@ -10,3 +10,8 @@ class QWidget;
 QWidget* buildNetworksTab(App& app, QWidget* parent);
 void fillNetworksTable(App& app, const NetworkList& networks);
 QString signalBarStyleSheet(int percentage);
+// The check box's state-change handler; the state itself is read from the box.
+void onLogCheckStateChanged(App& app, int state);
+
+inline constexpr int signalBarColumn = 5;
+inline constexpr int signalBarColumnWidth = 220;
