@@ -14,8 +14,6 @@
 
 inline const QString logCheckCaption = QStringLiteral("Log every scan to a CSV file");
 inline const QString signalPercentFormat = QStringLiteral("%1%");
-inline const QString strongSignalColorName = QStringLiteral("#2e9e44");
-inline const QString weakSignalColorName = QStringLiteral("#d64541");
 inline const QString signalBarStyleTemplate = QStringLiteral(
     "QProgressBar { border: 1px solid #8c8c8c; border-radius: 3px; background: #f2f2f2; "
     "color: #1a1a1a; text-align: center; } "

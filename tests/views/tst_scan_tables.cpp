@@ -1,0 +1,291 @@
+#include "core/level_scale.h"
+#include "core/texts.h"
+#include "views/details_tab.h"
+#include "views/networks_tab.h"
+#include "views/radar_widget.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+Network network(const QString& ssid, const QString& bssid, int level, int channel = 6,
+                int extra = 0)
+{
+    Network n;
+    n.Ssid = ssid;
+    n.Bssid = bssid;
+    n.Level = level;
+    n.Channel = channel;
+    n.ExtraValue = extra;
+    return n;
+}
+
+NetworkList listOf(int count, const QString& ssid = QStringLiteral("Net"))
+{
+    QVector<Network> records;
+    for (int i = 0; i < count; ++i)
+        records.append(network(ssid + QString::number(i),
+                               QStringLiteral("00:11:22:33:44:%1").arg(i, 2, 10, QLatin1Char('0')),
+                               -60 - i));
+    return toNetworkList(records);
+}
+
+QString cellText(QTableWidget* table, int row, int column)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("<no item>");
+}
+
+} // namespace
+
+// Both tables of the window, built the way the main window builds them.
+class TestScanTables : public QObject {
+    Q_OBJECT
+
+    QTabWidget* Tabs = nullptr;
+    std::unique_ptr<App> Record;
+
+    QTableWidget* table(const QString& which) const
+    {
+        return which == QLatin1String("networks") ? Record->NetTable : Record->DetailsTable;
+    }
+    void fillBoth(const NetworkList& list)
+    {
+        fillNetworksTable(*Record, list);
+        fillDetailsTable(*Record, list);
+    }
+
+private slots:
+    void init()
+    {
+        Tabs = new QTabWidget();
+        Record = std::make_unique<App>();
+        Record->Tabs = Tabs;
+        Record->Radar = newRadarWidget(Tabs);
+        Tabs->addTab(Record->Radar->Widget, radarTabLabel);
+        Tabs->addTab(buildNetworksTab(*Record, Tabs), networksTabLabel);
+        Tabs->addTab(buildDetailsTab(*Record, Tabs), detailsTabLabel);
+        Tabs->resize(1200, 640);
+    }
+    void cleanup()
+    {
+        delete Tabs;
+        Record.reset();
+    }
+
+    void startsEmptyWithHeaders_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QStringList>("headers");
+        const QStringList shared = {ssidHeader, bssidHeader, levelHeader, channelHeader,
+                                    extraValueHeader};
+        QTest::newRow("networks") << "networks" << (shared + QStringList{networksTabLabel});
+        // The details table's last two headers are its own; only their presence is checked.
+        QTest::newRow("details") << "details" << (shared + QStringList{QString(), QString()});
+    }
+    void startsEmptyWithHeaders()
+    {
+        QFETCH(QString, which);
+        QFETCH(QStringList, headers);
+        QTableWidget* t = table(which);
+        QVERIFY(t);
+        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(t->columnCount(), headers.size());
+        for (int column = 0; column < headers.size(); ++column) {
+            QVERIFY(t->horizontalHeaderItem(column));
+            const QString text = t->horizontalHeaderItem(column)->text();
+            if (headers[column].isEmpty())
+                QVERIFY(!text.isEmpty());
+            else
+                QCOMPARE(text, headers[column]);
+        }
+    }
+
+    void logCheckStartsDisabledWithReason()
+    {
+        QCheckBox* box = Record->LogCheck;
+        QVERIFY(box);
+        QVERIFY(!box->isEnabled());
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->toolTip(), auxUnavailableMessage);
+        Tabs->show();
+        Tabs->setCurrentIndex(1);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(Record->LogGeneration.load(), 0);
+    }
+
+    // Columns 0 to 4 read the same in both tables.
+    void sharedColumns_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<QString>("channelText");
+        QTest::addColumn<QString>("extraText");
+        for (const char* which : {"networks", "details"}) {
+            const QString w = QString::fromLatin1(which);
+            QTest::addRow("%s: channel given", which)
+                << w << 6 << 0 << QStringLiteral("6") << missingValueText;
+            QTest::addRow("%s: no channel", which)
+                << w << 0 << 0 << missingValueText << missingValueText;
+            QTest::addRow("%s: extra value given", which)
+                << w << 149 << 7 << QStringLiteral("149") << formatExtraValue(7);
+        }
+    }
+    void sharedColumns()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, channel);
+        QFETCH(int, extra);
+        QFETCH(QString, channelText);
+        QFETCH(QString, extraText);
+        // Markup and a format placeholder in the name must show literally.
+        const QString ssid = QStringLiteral("<b>Caf\u00e9 %1</b>");
+        fillBoth(toNetworkList(
+            {network(ssid, QStringLiteral("aa:bb:cc:dd:ee:ff"), -71, channel, extra)}));
+        QTableWidget* t = table(which);
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(cellText(t, 0, 0), ssid);
+        QCOMPARE(cellText(t, 0, 1), QStringLiteral("aa:bb:cc:dd:ee:ff"));
+        QCOMPARE(cellText(t, 0, 2), QStringLiteral("-71"));
+        QCOMPARE(cellText(t, 0, 3), channelText);
+        QCOMPARE(cellText(t, 0, 4), extraText);
+    }
+
+    void fewerNetworksLeaveFewerRows_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("networks") << "networks";
+        QTest::newRow("details") << "details";
+    }
+    void fewerNetworksLeaveFewerRows()
+    {
+        QFETCH(QString, which);
+        fillBoth(listOf(5));
+        fillBoth(listOf(3, QStringLiteral("Later")));
+        QTableWidget* t = table(which);
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(cellText(t, 2, 0), QStringLiteral("Later2"));
+        QCOMPARE(t->item(3, 0), nullptr);
+        if (which == QLatin1String("networks")) {
+            for (int row = 0; row < 3; ++row)
+                QVERIFY(qobject_cast<QProgressBar*>(t->cellWidget(row, signalBarColumn)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(t->findChildren<QProgressBar*>().size(), 3);
+        }
+    }
+
+    void detailsAngleAndFraction_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("below the scale") << -120 << 0.0;
+        QTest::newRow("at the floor") << -100 << 0.0;
+        QTest::newRow("inside") << -80 << 0.4;
+        QTest::newRow("above the scale") << -20 << 1.0;
+    }
+    void detailsAngleAndFraction()
+    {
+        QFETCH(int, level);
+        QFETCH(double, fraction);
+        QVector<Network> records = {network(QStringLiteral("A"), QStringLiteral("1"), level),
+                                    network(QStringLiteral("B"), QStringLiteral("2"), level)};
+        records[1].RadarAngle = 180.0;
+        fillDetailsTable(*Record, toNetworkList(records));
+        QTableWidget* t = Record->DetailsTable;
+        QCOMPARE(cellText(t, 0, 5), formatRadarAngle(0.0));
+        QCOMPARE(cellText(t, 1, 5), formatRadarAngle(180.0));
+        QVERIFY(formatRadarAngle(180.0).startsWith(QLatin1String("180")));
+        QCOMPARE(cellText(t, 0, 6), formatFraction(fraction));
+    }
+
+    void detailsColumnsFollowContents()
+    {
+        QTableWidget* t = Record->DetailsTable;
+        fillDetailsTable(*Record, toNetworkList({network(QString(80, QLatin1Char('W')),
+                                                         QStringLiteral("1"), -60)}));
+        const int wide = t->columnWidth(0);
+        fillDetailsTable(*Record,
+                         toNetworkList({network(QStringLiteral("W"), QStringLiteral("1"), -60)}));
+        QVERIFY2(t->columnWidth(0) < wide / 4, qPrintable(QString::number(t->columnWidth(0))));
+    }
+
+    void signalColumnKeepsItsWidth()
+    {
+        QTableWidget* t = Record->NetTable;
+        QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
+        fillNetworksTable(*Record, listOf(4));
+        QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
+        fillNetworksTable(*Record, toNetworkList({network(QString(120, QLatin1Char('W')),
+                                                          QStringLiteral("1"), -50)}));
+        QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
+        QVERIFY(t->columnWidth(0) > signalBarColumnWidth);
+    }
+
+    void signalBands_data()
+    {
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("100") << 100 << strongSignalColorName;
+        QTest::newRow("70 is strong") << 70 << strongSignalColorName;
+        QTest::newRow("69 is medium") << 69 << mediumSignalColorName;
+        QTest::newRow("40 is medium") << 40 << mediumSignalColorName;
+        QTest::newRow("39 is weak") << 39 << weakSignalColorName;
+        QTest::newRow("0") << 0 << weakSignalColorName;
+    }
+    void signalBands()
+    {
+        QFETCH(int, percentage);
+        QFETCH(QString, color);
+        const QString sheet = signalBarStyleSheet(percentage);
+        QVERIFY2(sheet.contains(color), qPrintable(sheet));
+        for (const QString& other :
+             {strongSignalColorName, mediumSignalColorName, weakSignalColorName})
+            QVERIFY(other == color || !sheet.contains(other));
+    }
+
+    // The bar shows the level's percentage and paints its chunk in the band's colour.
+    void signalBarPaintsItsBand_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QString>("chunk");
+        QTest::newRow("at the ceiling") << int(levelMax) << 100 << strongSignalColorName;
+        QTest::newRow("middle") << -75 << 50 << mediumSignalColorName;
+        QTest::newRow("low") << -90 << 20 << weakSignalColorName;
+        QTest::newRow("at the floor") << int(levelMin) << 0 << QString();
+    }
+    void signalBarPaintsItsBand()
+    {
+        QFETCH(int, level);
+        QFETCH(int, percentage);
+        QFETCH(QString, chunk);
+        fillNetworksTable(*Record,
+                          toNetworkList({network(QStringLiteral("N"), QStringLiteral("1"), level)}));
+        auto* bar = qobject_cast<QProgressBar*>(Record->NetTable->cellWidget(0, signalBarColumn));
+        QVERIFY(bar);
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), percentage);
+        QVERIFY(bar->isTextVisible());
+        QCOMPARE(bar->text(), QStringLiteral("%1%").arg(percentage));
+        bar->resize(signalBarColumnWidth, 24);
+        const QImage image = bar->grab().toImage();
+        const QColor left = image.pixelColor(8 * image.width() / signalBarColumnWidth,
+                                             image.height() / 2);
+        if (chunk.isEmpty())
+            QVERIFY2(left.lightness() > 200, qPrintable(left.name()));
+        else
+            QCOMPARE(left.name(), chunk);
+    }
+};
+
+QTEST_MAIN(TestScanTables)
+#include "tst_scan_tables.moc"
