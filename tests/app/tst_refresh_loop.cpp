@@ -1,0 +1,238 @@
+#include "../support/fake_listing.h"
+#include "../support/fd_capture.h"
+
+#include "app/main_window.h"
+#include "app/refresh_loop.h"
+#include "core/radar_angle.h"
+#include "views/details_tab.h"
+#include "views/radar_widget.h"
+
+#include <QMainWindow>
+#include <QSemaphore>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QVector<Network> records(int count, const QString& prefix = QStringLiteral("Net"))
+{
+    QVector<Network> list;
+    for (int i = 0; i < count; ++i) {
+        Network n;
+        n.Ssid = prefix + QString::number(i);
+        n.Bssid = QStringLiteral("02:00:00:00:%1").arg(i, 4, 16, QLatin1Char('0'));
+        n.Level = -50 - i % 50;
+        n.Channel = 1 + i % 11;
+        list.append(n);
+    }
+    return list;
+}
+
+// Answers every scan with the same result, optionally after waiting for a
+// gate to open.
+class FakeScanner : public Scanner {
+public:
+    explicit FakeScanner(ScanResult result, std::shared_ptr<QSemaphore> gate = nullptr)
+        : Result(std::move(result)), Gate(std::move(gate))
+    {
+    }
+    InterfacesResult Interfaces() const override { return {}; }
+    ScanResult Scan() const override
+    {
+        if (Gate)
+            Gate->acquire();
+        return Result;
+    }
+
+private:
+    ScanResult Result;
+    std::shared_ptr<QSemaphore> Gate;
+};
+
+// What a scan may change, to see that a scan changed nothing.
+struct Snapshot {
+    NetworkList RadarNetworks;
+    int HistoryKeys;
+    int NetRows;
+    int DetailRows;
+    QTableWidgetItem* NetCell;
+    QTableWidgetItem* DetailCell;
+
+    static Snapshot of(const App& app)
+    {
+        return {app.Radar->Networks,     app.Radar->History.size(),
+                app.NetTable->rowCount(), app.DetailsTable->rowCount(),
+                app.NetTable->item(0, 0), app.DetailsTable->item(0, 0)};
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return RadarNetworks == o.RadarNetworks && HistoryKeys == o.HistoryKeys
+               && NetRows == o.NetRows && DetailRows == o.DetailRows && NetCell == o.NetCell
+               && DetailCell == o.DetailCell;
+    }
+};
+
+} // namespace
+
+class TestRefreshLoop : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Config;
+    FakeListing Listing;
+    std::unique_ptr<App> Record;
+
+    void scanWith(ScanResult result)
+    {
+        scanWorker(std::make_shared<FakeScanner>(std::move(result)), Record.get());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+        qputenv("HOME", Config.path().toLocal8Bit());
+        // The scan that the window starts finds nothing and so stays silent.
+        Listing.write("exit 0");
+    }
+    void init()
+    {
+        Record = buildMainWindow();
+        Record->ScanTimer->stop();
+    }
+    void cleanup()
+    {
+        delete Record->Window;
+        Record.reset();
+    }
+
+    void anglesSpreadByPosition_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("seven") << 7;
+        QTest::newRow("fifty") << 50;
+    }
+    void anglesSpreadByPosition()
+    {
+        QFETCH(int, count);
+        FdCapture err(STDERR_FILENO);
+        scanWith({records(count), Error::none()});
+        const QByteArray logged = err.finish();
+
+        const NetworkList& shown = Record->Radar->Networks;
+        QCOMPARE(int(shown.size()), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(shown[size_t(i)]->Ssid, QStringLiteral("Net%1").arg(i));
+            QCOMPARE(shown[size_t(i)]->RadarAngle, double(i) * (fullCircle / double(count)));
+        }
+        QCOMPARE(Record->NetTable->rowCount(), count);
+        QCOMPARE(Record->DetailsTable->rowCount(), count);
+        QCOMPARE(Record->DetailsTable->item(0, 5)->text(), formatRadarAngle(0));
+        QCOMPARE(Record->Radar->History.size(), count);
+        // One count line per applied scan.
+        QCOMPARE(logged.count('\n'), 1);
+        QVERIFY2(logged.contains(" " + QByteArray::number(count) + " "), logged.constData());
+    }
+
+    void failedOrEmptyScanChangesNothing_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("console");
+        QTest::newRow("failed") << QStringLiteral("listing program failed: exit 1: first\nsecond")
+                                << QByteArray("Scan failed: listing program failed: exit 1: first second\n");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+    void failedOrEmptyScanChangesNothing()
+    {
+        QFETCH(QString, error);
+        QFETCH(QByteArray, console);
+        scanWith({records(2), Error::none()});
+        const Snapshot before = Snapshot::of(*Record);
+
+        FdCapture out(STDOUT_FILENO);
+        FdCapture err(STDERR_FILENO);
+        scanWith({{}, error.isEmpty() ? Error::none() : Error::of(error)});
+        QCOMPARE(err.finish(), QByteArray());
+        QCOMPARE(out.finish(), console);
+        QVERIFY(Snapshot::of(*Record) == before);
+    }
+
+    void periodFromSettings_data()
+    {
+        QTest::addColumn<bool>("hasSettings");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("500 is replaced") << true << 500 << 3000 << 3000;
+        QTest::newRow("999 is replaced") << true << 999 << 3000 << 3000;
+        QTest::newRow("1000 stays") << true << 1000 << 1000 << 1000;
+        QTest::newRow("a long period stays") << true << 60000 << 60000 << 60000;
+        QTest::newRow("no settings record") << false << 0 << 3000 << 0;
+    }
+    void periodFromSettings()
+    {
+        QFETCH(bool, hasSettings);
+        QFETCH(int, stored);
+        QFETCH(int, period);
+        QFETCH(int, kept);
+        QTimer* timer = Record->ScanTimer;
+        if (hasSettings)
+            Record->Settings->IntervalMs = stored;
+        else
+            Record->Settings.reset();
+        restartScanTimer(*Record);
+        QCOMPARE(Record->ScanTimer, timer);
+        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), period);
+        if (hasSettings)
+            QCOMPARE(Record->Settings->IntervalMs, kept);
+        timer->stop();
+    }
+
+    void noScannerStopsTheTimer()
+    {
+        restartScanTimer(*Record);
+        QVERIFY(Record->ScanTimer->isActive());
+        Record->Scanner.reset();
+        restartScanTimer(*Record);
+        QVERIFY(!Record->ScanTimer->isActive());
+        startScan(*Record);  // no scanner, no task
+    }
+
+    // Background scans overlap; each keeps the scanner it started with and
+    // is applied when it finishes.
+    void overlappingScansApplyInFinishingOrder()
+    {
+        auto gateA = std::make_shared<QSemaphore>();
+        auto gateB = std::make_shared<QSemaphore>();
+        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(3, QStringLiteral("A")), {}}, gateA);
+        startScan(*Record);
+        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(4, QStringLiteral("B")), {}}, gateB);
+        startScan(*Record);
+
+        gateB->release();
+        QTRY_COMPARE(Record->NetTable->rowCount(), 4);
+        QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("B0"));
+        gateA->release();
+        QTRY_COMPARE(Record->NetTable->rowCount(), 3);
+        QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("A0"));
+        QCOMPARE(Record->DetailsTable->item(2, 0)->text(), QStringLiteral("A2"));
+    }
+
+    void timerTickScans()
+    {
+        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(5), {}});
+        Record->Settings->IntervalMs = 1000;
+        restartScanTimer(*Record);
+        QTRY_COMPARE_WITH_TIMEOUT(Record->NetTable->rowCount(), 5, 5000);
+        Record->ScanTimer->stop();
+        // Let a task that a last tick may have started finish before teardown.
+        QTest::qWait(100);
+    }
+};
+
+QTEST_MAIN(TestRefreshLoop)
+#include "tst_refresh_loop.moc"
