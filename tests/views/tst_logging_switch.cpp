@@ -223,11 +223,13 @@ private slots:
         const QString path = Record->CsvLog->Path;
         logScanResults(*Record, scan);
         scan.front()->Ssid = QStringLiteral("changed after the hand-over");
-        QFile file(path);
-        QTRY_VERIFY((file.open(QIODevice::ReadOnly), file.readAll().contains("Logged")));
-        file.close();
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("changed"));
+        const auto contents = [&path] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        };
+        QTRY_VERIFY(contents().contains("\"Logged, \"\"quoted\"\"\""));
+        QVERIFY(!contents().contains("changed"));
     }
 };
 
