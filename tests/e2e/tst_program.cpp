@@ -1,0 +1,297 @@
+// The real program under its own X server: its window, its scans, its
+// screenshots and its end.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <csignal>
+
+namespace {
+
+const QString windowTitle = QStringLiteral("Wi-Fi Analyser");
+
+// Runs Xvfb on a display number that it picks itself.
+class XServer {
+public:
+    bool start()
+    {
+        Server.setProgram(QStringLiteral("Xvfb"));
+        Server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                             QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        Server.start();
+        if (!Server.waitForStarted(5000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!Server.canReadLine() && clock.elapsed() < 10000)
+            Server.waitForReadyRead(100);
+        const QByteArray number = Server.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        Name = ':' + number;
+        Connection = XOpenDisplay(Name.constData());
+        return Connection != nullptr;
+    }
+    ~XServer()
+    {
+        if (Connection)
+            XCloseDisplay(Connection);
+        Server.terminate();
+        Server.waitForFinished(5000);
+    }
+
+    // The top-level window with this title, or 0.
+    Window find(const QString& title) const { return findBelow(DefaultRootWindow(Connection), title); }
+
+    QSize size(Window window) const
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Connection, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    // What a window manager does when the user closes the window.
+    void askToClose(Window window) const
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(Connection, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(Connection, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Connection, window, False, NoEventMask, &event);
+        XFlush(Connection);
+    }
+
+    void pressKey(Window window, KeySym key) const
+    {
+        XSetInputFocus(Connection, window, RevertToParent, CurrentTime);
+        XSync(Connection, False);
+        for (int type : {KeyPress, KeyRelease}) {
+            XEvent event = {};
+            event.xkey.type = type;
+            event.xkey.display = Connection;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(Connection);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(Connection, key);
+            XSendEvent(Connection, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                       &event);
+        }
+        XFlush(Connection);
+    }
+
+    bool screenshot(const QString& path) const
+    {
+        return QProcess::execute(QStringLiteral("import"),
+                                 {QStringLiteral("-display"), QString::fromLatin1(Name),
+                                  QStringLiteral("-window"), QStringLiteral("root"), path})
+               == 0;
+    }
+
+    QByteArray Name;
+
+private:
+    Window findBelow(Window parent, const QString& title) const
+    {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(Connection, parent, &root, &up, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            char* name = nullptr;
+            if (XFetchName(Connection, children[i], &name) && name) {
+                XWindowAttributes attributes;
+                XGetWindowAttributes(Connection, children[i], &attributes);
+                if (QString::fromUtf8(name) == title && attributes.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+            if (found == 0)
+                found = findBelow(children[i], title);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    QProcess Server;
+    Display* Connection = nullptr;
+};
+
+void writeScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Home;
+
+    QProcessEnvironment environment(const XServer& x) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.Name));
+        env.insert(QStringLiteral("HOME"), Home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.path());
+        env.insert(QStringLiteral("WIFI_LISTING_BACKEND"), QStringLiteral("simulation"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+private slots:
+    void windowShowsScansAndEndsWhenClosed()
+    {
+        QProcess standIn;
+        standIn.start(QStringLiteral(WIFI_LISTING_BIN),
+                      {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
+                       QStringLiteral("mode=bssid")});
+        standIn.waitForFinished(10000);
+        if (!standIn.readAllStandardOutput().contains("BSSID"))
+            QSKIP("the listing stand-in does not list networks");
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        program.setProcessEnvironment(environment(x));
+        program.start(QStringLiteral(WIFI_ANALYSER_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+
+        Window window = 0;
+        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+        QCOMPARE(x.size(window), QSize(1200, 680));
+
+        // The first scan starts with the window and the period is 3 s.
+        QByteArray errors;
+        QVERIFY2(waitFor([&] {
+                     errors += program.readAllStandardError();
+                     return errors.contains("Scan applied:");
+                 }, 6000),
+                 errors.constData());
+
+        // One screenshot per tab, moving on with the Right key; each must
+        // differ from the one before, or the key did not switch tabs.
+        QImage previous;
+        for (int tab = 1; tab <= 9; ++tab) {
+            if (tab > 1) {
+                x.pressKey(window, XK_Right);
+                QTest::qWait(500);
+            }
+            const QString shot = QStringLiteral(TEST_BUILD_DIR "/e2e-tab-%1.png").arg(tab);
+            QVERIFY(x.screenshot(shot));
+            const QImage image(shot);
+            QVERIFY2(image != previous, qPrintable(QStringLiteral("tab %1 did not show").arg(tab)));
+            previous = image;
+        }
+
+        x.askToClose(window);
+        QVERIFY(program.waitForFinished(3000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+    }
+
+    // A scan task blocked in the listing program must not hold up the end.
+    void closingWhileTheListingHangs()
+    {
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("wifi-analyser"));
+        QVERIFY(QFile::copy(QStringLiteral(WIFI_ANALYSER_BIN), binary));
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner);
+        writeScript(dir.filePath(QStringLiteral("wifi-listing")),
+                    "if [ $# -ge 4 ]; then\n"
+                    "  echo $$ > \"$(dirname \"$0\")/listing.pid\"\n"
+                    "  exec sleep 60\n"
+                    "fi\n"
+                    "exit 0\n");
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        program.setProcessEnvironment(environment(x));
+        program.start(binary, QStringList());
+        QVERIFY(program.waitForStarted());
+        Window window = 0;
+        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+        const QString pidFile = dir.filePath(QStringLiteral("listing.pid"));
+        QVERIFY(waitFor([&] { return QFile::exists(pidFile); }, 5000));
+
+        QElapsedTimer clock;
+        clock.start();
+        x.askToClose(window);
+        const bool ended = program.waitForFinished(3000);
+        qInfo("ended %lld ms after the close", static_cast<long long>(clock.elapsed()));
+
+        QFile pid(pidFile);
+        if (pid.open(QIODevice::ReadOnly))
+            ::kill(pid.readAll().trimmed().toInt(), SIGKILL);
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A failed probe hands over to the relaunch and ends before any window.
+    void failedProbeEndsBeforeTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("wifi-analyser"));
+        QVERIFY(QFile::copy(QStringLiteral(WIFI_ANALYSER_BIN), binary));
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner);
+        writeScript(dir.filePath(QStringLiteral("wifi-listing")),
+                    "echo \"$1\" >> \"$(dirname \"$0\")/calls.log\"\n"
+                    "[ \"$1\" = probe ] && exit 1\n"
+                    "exit 0\n");
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        program.setProcessEnvironment(environment(x));
+        program.start(binary, QStringList());
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(x.find(windowTitle), Window(0));
+        QFile calls(dir.filePath(QStringLiteral("calls.log")));
+        QVERIFY(waitFor([&] { return calls.exists() && calls.size() > 0; }, 2000));
+        QTest::qWait(200);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        const QByteArray seen = calls.readAll();
+        QVERIFY2(seen.startsWith("probe\n"), seen.constData());
+        QVERIFY2(!seen.contains("wlan"), "a scan ran although the probe failed");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
