@@ -14,10 +14,8 @@
 
 inline const QString logCheckCaption = QStringLiteral("Log every scan to a CSV file");
 inline const QString signalPercentFormat = QStringLiteral("%1%");
-inline const QString signalBarStyleTemplate = QStringLiteral(
-    "QProgressBar { border: 1px solid #8c8c8c; border-radius: 3px; background: #f2f2f2; "
-    "color: #1a1a1a; text-align: center; } "
-    "QProgressBar::chunk { background-color: %1; border-radius: 2px; }");
+inline const QString signalBarStyleTemplate =
+    QStringLiteral("QProgressBar::chunk { background-color: %1; }");
 
 static constexpr int strongFrom = 70;
 static constexpr int mediumFrom = 40;
