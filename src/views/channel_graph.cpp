@@ -83,17 +83,18 @@ static QString fitSsidLine(const QString& ssid, const SlotLayout& layout, const 
     return fm.elidedText(text, Qt::ElideRight, room);
 }
 
-static void drawBar(QPainter& painter, ChannelGraphWidget& graph, const SlotLayout& layout,
-    int index, qint32 channel, const ChannelStats& s)
+static void drawBar(QPainter& painter, ChannelGraphWidget& graph, SlotLabelRows& rows,
+    const SlotLayout& layout, int index, qint32 channel, const ChannelStats& s)
 {
     const qint32 v = s.Best;
     const BarGeometry bar = barGeometry(layout, index, levelFraction(v));
     painter.fillRect(barFillRect(bar, layout), QColor(channelGraphBarColor(v)));
     painter.setPen(QColor(graphLabelColor));
-    painter.drawText(firstRowPos(layout, bar, countLabelOffset),
+    drawRowLabel(painter, rows.Below, firstRowPos(layout, bar, countLabelOffset),
         countLabelFormat.arg(formatInteger(channel), formatInteger(s.Count)));
     if (layout.SlotW >= levelLabelMinSlot)
-        painter.drawText(aboveBarPos(bar, levelLabelOffset), levelLabelFormat.arg(formatExtraValue(v)));
+        drawRowLabel(painter, rows.Above, aboveBarPos(bar, levelLabelOffset),
+            levelLabelFormat.arg(formatExtraValue(v)));
     if (!s.BestSsid.isEmpty() && layout.SlotW >= graphMargin)
         painter.drawText(static_cast<int>(bar.X + slotPadding), layout.Base + secondLabelRow,
             fitSsidLine(s.BestSsid, layout, painter.fontMetrics()));
@@ -115,16 +116,18 @@ void paintChannelGraph(ChannelGraphWidget& graph)
     drawFrame(painter, layout);
     graph.Hovers.clear();
     painter.setFont(labelFont(graph.Widget->font()));
+    SlotLabelRows rows;
     for (int i = 0; i < channels.size(); ++i) {
         const qint32 ch = channels.at(i);
         const auto it = stats.constFind(ch);
         const qint32 v = it == stats.constEnd() ? absentLevel : it->Best;
         if (v <= noBarLevel)
-            drawChannelOnlyLabel(painter, layout, i, ch);
+            drawChannelOnlyLabel(painter, rows.Below, layout, i, ch);
         else
-            drawBar(painter, graph, layout, i, ch, *it);
+            drawBar(painter, graph, rows, layout, i, ch, *it);
     }
-    drawTitle(painter, titleFont(graph.Widget->font()), isFiveGhzKey(graph.BandKey) ? title5 : title24);
+    drawTitle(
+        painter, titleFont(graph.Widget->font()), isFiveGhzKey(graph.BandKey) ? title5 : title24);
     painter.end();
 }
 
@@ -142,8 +145,7 @@ std::shared_ptr<ChannelGraphWidget> newChannelGraphWidget(QWidget* parent)
     widget->setMinimumSize(400, 300);
     widget->setMouseTracking(true);
     widget->paintHook = [graph](QPaintEvent*, const auto&) { paintChannelGraph(*graph); };
-    widget->mouseMoveHook = [graph](QMouseEvent* event, const auto&) {
-        channelGraphToolTip(*graph, event);
-    };
+    widget->mouseMoveHook
+        = [graph](QMouseEvent* event, const auto&) { channelGraphToolTip(*graph, event); };
     return graph;
 }

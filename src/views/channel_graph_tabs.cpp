@@ -42,8 +42,7 @@ static QString bandKeyOf(const QComboBox* combo)
     return defaultBandKey;
 }
 
-template <class View>
-static void applyBand(View* view, const QComboBox* combo)
+template <class View> static void applyBand(View* view, const QComboBox* combo)
 {
     if (!view)
         return;

@@ -75,16 +75,17 @@ static QString loadToolTip(qint32 channel, double load, const QVector<const Netw
     return finishToolTip(lines);
 }
 
-static void drawLoadBar(QPainter& painter, ChannelGraphWidget2& view, const SlotLayout& layout,
-    int index, qint32 channel, double load, double maxLoad,
+static void drawLoadBar(QPainter& painter, ChannelGraphWidget2& view, SlotLabelRows& rows,
+    const SlotLayout& layout, int index, qint32 channel, double load, double maxLoad,
     const QVector<const Network*>& members)
 {
     const double f = load / maxLoad;
     const BarGeometry bar = barGeometry(layout, index, f);
     painter.fillRect(barFillRect(bar, layout), channelLoadBarColor(f));
     painter.setPen(QColor(loadLabelColor));
-    painter.drawText(firstRowPos(layout, bar, countLabelOffset), formatInteger(channel));
-    painter.drawText(aboveBarPos(bar, loadLabelOffset), formatLoad(load));
+    drawRowLabel(
+        painter, rows.Below, firstRowPos(layout, bar, countLabelOffset), formatInteger(channel));
+    drawRowLabel(painter, rows.Above, aboveBarPos(bar, loadLabelOffset), formatLoad(load));
     view.Hovers.append(hoverRecord(channel, bar, layout, loadToolTip(channel, load, members)));
 }
 
@@ -106,15 +107,17 @@ void paintChannelGraph2(ChannelGraphWidget2& view)
     drawFrame(painter, layout);
     view.Hovers.clear();
     painter.setFont(labelFont(view.Widget->font()));
+    SlotLabelRows rows;
     for (int i = 0; i < channels.size(); ++i) {
         const qint32 ch = channels.at(i);
         const double load = loads.value(ch, 0.0);
         if (load == 0.0)
-            drawChannelOnlyLabel(painter, layout, i, ch);
+            drawChannelOnlyLabel(painter, rows.Below, layout, i, ch);
         else
-            drawLoadBar(painter, view, layout, i, ch, load, maxLoad, members.value(ch));
+            drawLoadBar(painter, view, rows, layout, i, ch, load, maxLoad, members.value(ch));
     }
-    drawTitle(painter, titleFont(view.Widget->font()), isFiveGhzKey(view.BandKey) ? title5 : title24);
+    drawTitle(
+        painter, titleFont(view.Widget->font()), isFiveGhzKey(view.BandKey) ? title5 : title24);
     painter.end();
 }
 
@@ -132,8 +135,7 @@ std::shared_ptr<ChannelGraphWidget2> newChannelGraphWidget2(QWidget* parent)
     widget->setMinimumSize(400, 300);
     widget->setMouseTracking(true);
     widget->paintHook = [view](QPaintEvent*, const auto&) { paintChannelGraph2(*view); };
-    widget->mouseMoveHook = [view](QMouseEvent* event, const auto&) {
-        channelGraph2ToolTip(*view, event);
-    };
+    widget->mouseMoveHook
+        = [view](QMouseEvent* event, const auto&) { channelGraph2ToolTip(*view, event); };
     return view;
 }

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRectF>
@@ -14,6 +15,7 @@
 static constexpr int labelFontPixels = 11;
 static constexpr int titleFontPixels = 13;
 static constexpr int ssidWholeLimit = 6;
+static constexpr int labelGap = 3;
 
 static const QString networkTipFormat = QStringLiteral("%1  (%2)  %3 dBm");
 static const QString othersTipFormat = QStringLiteral("\u2026 and %1 more");
@@ -67,11 +69,11 @@ QRect barFillRect(const BarGeometry& bar, const SlotLayout& layout)
         static_cast<int>(layout.SlotW) - 4, static_cast<int>(bar.Height));
 }
 
-ChannelHoverRecord hoverRecord(qint32 channel, const BarGeometry& bar, const SlotLayout& layout,
-    const QString& text)
+ChannelHoverRecord hoverRecord(
+    qint32 channel, const BarGeometry& bar, const SlotLayout& layout, const QString& text)
 {
-    return ChannelHoverRecord { channel, bar.X + 2, bar.Top, layout.SlotW - slotPadding,
-        bar.Height, text };
+    return ChannelHoverRecord { channel, bar.X + 2, bar.Top, layout.SlotW - slotPadding, bar.Height,
+        text };
 }
 
 QPoint firstRowPos(const SlotLayout& layout, const BarGeometry& bar, double offset)
@@ -83,7 +85,8 @@ QPoint channelOnlyLabelPos(const SlotLayout& layout, int index)
 {
     const double x
         = index * layout.SlotW + graphMargin + 0.5 * layout.SlotW - channelOnlyLabelOffset;
-    return QPoint(static_cast<int>(x), static_cast<int>(layout.PlotH + graphMargin) + firstLabelRow);
+    return QPoint(
+        static_cast<int>(x), static_cast<int>(layout.PlotH + graphMargin) + firstLabelRow);
 }
 
 QPoint aboveBarPos(const BarGeometry& bar, double offset)
@@ -98,10 +101,29 @@ void drawFrame(QPainter& painter, const SlotLayout& layout)
     painter.drawRect(QRectF(graphMargin, graphMargin, layout.PlotW, layout.PlotH));
 }
 
-void drawChannelOnlyLabel(QPainter& painter, const SlotLayout& layout, int index, qint32 channel)
+bool LabelRow::place(const QRect& area)
+{
+    const QRect spaced = area.adjusted(-labelGap, 0, labelGap, 0);
+    for (const QRect& taken : Drawn)
+        if (taken.intersects(spaced))
+            return false;
+    Drawn.append(area);
+    return true;
+}
+
+void drawRowLabel(QPainter& painter, LabelRow& row, const QPoint& pos, const QString& text)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const QRect area(pos.x(), pos.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
+    if (row.place(area))
+        painter.drawText(pos, text);
+}
+
+void drawChannelOnlyLabel(
+    QPainter& painter, LabelRow& row, const SlotLayout& layout, int index, qint32 channel)
 {
     painter.setPen(QColor(idleLabelColor));
-    painter.drawText(channelOnlyLabelPos(layout, index), formatInteger(channel));
+    drawRowLabel(painter, row, channelOnlyLabelPos(layout, index), formatInteger(channel));
 }
 
 void drawTitle(QPainter& painter, const QFont& font, const QString& title)
@@ -191,8 +213,8 @@ int hoverIndexAt(const QVector<ChannelHoverRecord>& hovers, double x, double y)
     return -1;
 }
 
-void showChannelToolTip(const QVector<ChannelHoverRecord>& hovers, QWidget* widget,
-    QMouseEvent* event, int displayMs)
+void showChannelToolTip(
+    const QVector<ChannelHoverRecord>& hovers, QWidget* widget, QMouseEvent* event, int displayMs)
 {
     const int hit = hoverIndexAt(hovers, event->x(), event->y());
     if (hit >= 0) {

@@ -80,16 +80,31 @@ struct BarGeometry {
 };
 BarGeometry barGeometry(const SlotLayout& layout, int index, double fraction);
 QRect barFillRect(const BarGeometry& bar, const SlotLayout& layout);
-ChannelHoverRecord hoverRecord(qint32 channel, const BarGeometry& bar, const SlotLayout& layout,
-    const QString& text);
+ChannelHoverRecord hoverRecord(
+    qint32 channel, const BarGeometry& bar, const SlotLayout& layout, const QString& text);
 
 // Left end and baseline of the label rows of slot i.
 QPoint firstRowPos(const SlotLayout& layout, const BarGeometry& bar, double offset);
 QPoint channelOnlyLabelPos(const SlotLayout& layout, int index);
 QPoint aboveBarPos(const BarGeometry& bar, double offset);
 
+// Labels of one row that have been drawn. In narrow slots the labels would
+// run into each other; a label that would touch one already drawn in its row
+// is left out (its bar still has the tool tip).
+struct LabelRow {
+    QVector<QRect> Drawn;
+    bool place(const QRect& area);
+};
+// The row under the plot and the row of labels standing on the bars.
+struct SlotLabelRows {
+    LabelRow Below;
+    LabelRow Above;
+};
+void drawRowLabel(QPainter& painter, LabelRow& row, const QPoint& pos, const QString& text);
+
 void drawFrame(QPainter& painter, const SlotLayout& layout);
-void drawChannelOnlyLabel(QPainter& painter, const SlotLayout& layout, int index, qint32 channel);
+void drawChannelOnlyLabel(
+    QPainter& painter, LabelRow& row, const SlotLayout& layout, int index, qint32 channel);
 void drawTitle(QPainter& painter, const QFont& font, const QString& title);
 QFont labelFont(const QFont& base);
 QFont titleFont(const QFont& base);
@@ -111,5 +126,5 @@ QString finishToolTip(const QStringList& lines);
 // Index of the first record whose rectangle holds the point (edges
 // inclusive), or -1.
 int hoverIndexAt(const QVector<ChannelHoverRecord>& hovers, double x, double y);
-void showChannelToolTip(const QVector<ChannelHoverRecord>& hovers, QWidget* widget,
-    QMouseEvent* event, int displayMs);
+void showChannelToolTip(
+    const QVector<ChannelHoverRecord>& hovers, QWidget* widget, QMouseEvent* event, int displayMs);

@@ -20,8 +20,8 @@ class TestChannelGraph : public QObject {
     QImage paint() { return render(graph->Widget); }
     QMouseEvent moveTo(int x, int y)
     {
-        return QMouseEvent(QEvent::MouseMove, QPointF(x, y), graph->Widget->mapToGlobal(QPoint(x, y)),
-            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        return QMouseEvent(QEvent::MouseMove, QPointF(x, y),
+            graph->Widget->mapToGlobal(QPoint(x, y)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     }
     SlotLayout layout() const { return slotLayout(graph->Widget->size(), 14); }
     // Highest blue component along the first label row of a slot: the bar
@@ -131,7 +131,8 @@ private slots:
         QFETCH(int, firstLevel);
         QFETCH(int, secondLevel);
         QFETCH(QString, bestLine);
-        setNetworks({ makeNetwork("First", firstLevel, 11), makeNetwork("Second", secondLevel, 11) });
+        setNetworks(
+            { makeNetwork("First", firstLevel, 11), makeNetwork("Second", secondLevel, 11) });
         paint();
         QCOMPARE(graph->Hovers.size(), 1);
         QCOMPARE(renderedLines(graph->Hovers.at(0).Text).value(2), bestLine);
@@ -173,13 +174,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("24 characters whole") << QString(24, 'a') << QString(24, 'a');
         QTest::newRow("25 characters cut") << QString(25, 'b') << QString(21, 'b') + "\u2026";
-        QTest::newRow("24 code points in surrogate pairs whole") << emoji.repeated(24)
-                                                                << emoji.repeated(24);
-        QTest::newRow("25 code points in surrogate pairs cut") << emoji.repeated(25)
-                                                              << emoji.repeated(21) + "\u2026";
+        QTest::newRow("24 code points in surrogate pairs whole")
+            << emoji.repeated(24) << emoji.repeated(24);
+        QTest::newRow("25 code points in surrogate pairs cut")
+            << emoji.repeated(25) << emoji.repeated(21) + "\u2026";
         QTest::newRow("markup stays literal") << "<img src=x><b>big</b>"
                                               << "<img src=x><b>big</b>";
-        QTest::newRow("format markers stay") << "%1 & %2" << "%1 & %2";
+        QTest::newRow("format markers stay") << "%1 & %2"
+                                             << "%1 & %2";
     }
     void toolTipCutsLongNames()
     {
@@ -267,10 +269,12 @@ private slots:
         QTest::addColumn<double>("slotW");
         QTest::addColumn<QString>("ssid");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("limit 6 leaves a long name whole") << 14.9 << QString(30, 'x') << QString(30, 'x');
+        QTest::newRow("limit 6 leaves a long name whole")
+            << 14.9 << QString(30, 'x') << QString(30, 'x');
         QTest::newRow("limit 7 cuts") << 15.0 << QString(8, 'x') << QString(4, 'x') + "\u2026";
         QTest::newRow("at the limit is whole") << 20.0 << QString(12, 'y') << QString(12, 'y');
-        QTest::newRow("one over the limit") << 20.0 << QString(13, 'y') << QString(9, 'y') + "\u2026";
+        QTest::newRow("one over the limit")
+            << 20.0 << QString(13, 'y') << QString(9, 'y') + "\u2026";
     }
     void ssidLineCharacterLimit()
     {
@@ -278,6 +282,54 @@ private slots:
         QFETCH(QString, ssid);
         QFETCH(QString, shown);
         QCOMPARE(cutSsidForSlot(ssid, slotW), shown);
+    }
+
+    void crowdedLabelsAreLeftOut_data()
+    {
+        QTest::addColumn<QRect>("second");
+        QTest::addColumn<bool>("placed");
+        // The first label always takes x 100..139, y 20..31.
+        QTest::newRow("clear gap") << QRect(144, 20, 40, 12) << true;
+        QTest::newRow("too close") << QRect(142, 20, 40, 12) << false;
+        QTest::newRow("overlapping") << QRect(120, 20, 40, 12) << false;
+        QTest::newRow("same place other height") << QRect(100, 40, 40, 12) << true;
+    }
+    void crowdedLabelsAreLeftOut()
+    {
+        QFETCH(QRect, second);
+        QFETCH(bool, placed);
+        LabelRow row;
+        QVERIFY(row.place(QRect(100, 20, 40, 12)));
+        QCOMPARE(row.place(second), placed);
+        // A later label is checked against every earlier one, not only the last.
+        if (placed && second.y() != 20)
+            QVERIFY(!row.place(QRect(130, 20, 30, 12)));
+    }
+
+    void everyLabelFitsAtDefaultWidth()
+    {
+        // A tab at 1200 x 680 gives the view about 1178 pixels.
+        graph->Widget->resize(1178, 590);
+        for (const QString& key : { defaultBandKey, fiveGhzBandKey }) {
+            graph->BandKey = key;
+            NetworkList list;
+            for (const qint32 ch : bandChannels(key))
+                list.push_back(makeNetwork(QStringLiteral("Network on %1").arg(ch), -60, ch));
+            for (int m = 0; m < 12; ++m)
+                list.push_back(makeNetwork("more", -70, bandChannels(key).at(m)));
+            graph->Networks = list;
+            const QImage image = paint();
+            const SlotLayout l = slotLayout(graph->Widget->size(), bandChannels(key).size());
+            for (int i = 0; i < bandChannels(key).size(); ++i) {
+                const BarGeometry bar = barGeometry(l, i, levelFraction(-60));
+                const QRect countArea(
+                    static_cast<int>(bar.Centre - countLabelOffset), l.Base + 3, 8, 15);
+                const QRect levelArea(static_cast<int>(bar.Centre - levelLabelOffset),
+                    static_cast<int>(bar.Top) - 18, 8, 15);
+                QVERIFY2(anyInk(image, countArea, graphBackgroundColor), qPrintable(key));
+                QVERIFY2(anyInk(image, levelArea, graphBackgroundColor), qPrintable(key));
+            }
+        }
     }
 
     void hoverEdgesAreInclusive_data()

@@ -143,12 +143,12 @@ private slots:
         QTest::newRow("three on 15 and one on 36")
             << fiveGhzBandKey << QList<int> { 15, 15, 15, 36 } << 36 << 1.0 / 3
             << QVector<int> { 36 };
-        QTest::newRow("2.4 GHz edges") << defaultBandKey << QList<int> { 1, 14 } << 2 << 0.5
-                                       << QVector<int> { 1, 2, 13, 14 };
+        QTest::newRow("2.4 GHz edges")
+            << defaultBandKey << QList<int> { 1, 14 } << 2 << 0.5 << QVector<int> { 1, 2, 13, 14 };
         QTest::newRow("overlapping neighbours add up")
             << defaultBandKey << QList<int> { 5, 7 } << 6 << 1.0 << QVector<int> { 4, 5, 6, 7, 8 };
-        QTest::newRow("other band ignored") << fiveGhzBandKey << QList<int> { 6, 6, 36 } << 36
-                                            << 1.0 << QVector<int> { 36 };
+        QTest::newRow("other band ignored")
+            << fiveGhzBandKey << QList<int> { 6, 6, 36 } << 36 << 1.0 << QVector<int> { 36 };
     }
     void offListLoadsRaiseTheMaximum()
     {
@@ -210,7 +210,8 @@ private slots:
         QFETCH(QString, shown);
         view->Networks = { makeNetwork(ssid, -60, 1, "b1") };
         paint();
-        QCOMPARE(renderedLines(hoverOf(1)->Text).value(3), shown + QStringLiteral("  (b1)  -60 dBm"));
+        QCOMPARE(
+            renderedLines(hoverOf(1)->Text).value(3), shown + QStringLiteral("  (b1)  -60 dBm"));
     }
 
     void noNetworkOfTheBandDrawsNoBars_data()
