@@ -1,0 +1,95 @@
+#include "views/signal_meter_painting.h"
+
+#include "core/texts.h"
+#include "views/meter_geometry.h"
+#include "views/signal_meter.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QWidget>
+
+inline const QColor meterBackgroundColor(7, 10, 18);
+inline const QColor pulseRingColor(0, 160, 120);
+inline const QColor fixedRingColor(0, 200, 160);
+inline const QColor meterSweepColor(0, 255, 180);
+inline const QColor targetDotColor(0, 255, 180);
+inline const QColor targetOutlineColor(0, 80, 60);
+inline const QColor targetTextColor(180, 255, 220);
+inline const QColor noTargetTextColor(140, 200, 180);
+constexpr int meterSweepWidth = 3;
+constexpr int fixedRingCount = 3;
+constexpr int distanceDecimals = 1;
+
+static void paintGauge(QPainter& painter, const SignalMeterWidget& meter, const MeterGeometry& g)
+{
+    painter.fillRect(QRectF(0, 0, g.Width, g.Height), meterBackgroundColor);
+
+    painter.setPen(QPen(pulseRingColor));
+    painter.drawEllipse(
+        circleRect(g.CentreX, g.CentreY, pulseRingRadius(meter.PulsePhase, g.Radius)));
+
+    QPen ringPen(fixedRingColor);
+    ringPen.setStyle(Qt::DashLine);
+    painter.setPen(ringPen);
+    for (int k = 1; k <= fixedRingCount; ++k)
+        painter.drawEllipse(circleRect(g.CentreX, g.CentreY, fixedRingRadius(k, g.Radius)));
+
+    painter.setPen(QPen(meterSweepColor, meterSweepWidth));
+    painter.drawLine(sweepLine(g, meter.SweepAngle));
+}
+
+static void paintTarget(QPainter& painter, const Network& target, const MeterGeometry& g)
+{
+    painter.setBrush(QBrush(targetDotColor, Qt::SolidPattern));
+    painter.setPen(QPen(targetOutlineColor));
+    painter.drawEllipse(targetDotRect(g, targetDistance(target.Level, g.Radius)));
+
+    painter.setPen(QPen(targetTextColor));
+    painter.drawText(meterTextOrigin(g), meterTargetText(target));
+}
+
+void paintSignalMeter(SignalMeterWidget& meter)
+{
+    if (!meter.Widget)
+        return;
+    const MeterGeometry g = meterGeometry(meter.Widget->size());
+    QPainter painter;
+    if (!painter.begin(meter.Widget))
+        return;
+    paintGauge(painter, meter, g);
+    const NetworkRef target = chooseMeterTarget(meter);
+    if (!target) {
+        painter.setPen(QPen(noTargetTextColor));
+        painter.drawText(meterTextOrigin(g), meterNoTargetText);
+        return;
+    }
+    paintTarget(painter, *target, g);
+}
+
+NetworkRef chooseMeterTarget(const SignalMeterWidget& meter)
+{
+    if (meter.SelectedSsid.isEmpty())
+        return nullptr;
+    NetworkRef best;
+    for (const NetworkRef& network : meter.Networks) {
+        if (!network || network->Ssid != meter.SelectedSsid)
+            continue;
+        if (!best || network->Level > best->Level)
+            best = network;
+    }
+    return best;
+}
+
+QString meterTargetText(const Network& network)
+{
+    const QString channel =
+        network.Channel == 0 ? missingValueText : formatInteger(network.Channel);
+    const QString extra =
+        network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
+    // One pass over all five values, so a name holding "%1" stays as it is.
+    return meterTargetFormat.arg(network.Ssid, formatInteger(network.Level),
+                                 QString::number(levelToDistance(network.Level), 'f',
+                                                 distanceDecimals),
+                                 channel, extra);
+}
