@@ -24,8 +24,8 @@ inline constexpr double meterRingDivisor = 3.0;
 // The dot's fixed direction: up and a little to the right (about 72 degrees),
 // clear of the text line at the bottom.
 inline constexpr double meterDotAngle = 1.25;
-inline constexpr double meterDotInset = 7.0;
-inline constexpr double meterDotSize = 14.0;
+inline constexpr double meterDotInset = 8.0;
+inline constexpr double meterDotSize = 16.0;
 // Log-distance path loss: -50 dBm counts as one metre, and every 30 dB
 // below it (an indoor path-loss exponent of 3) multiplies the distance by 10.
 inline constexpr double distanceRefLevel = -50.0;

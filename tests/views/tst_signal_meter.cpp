@@ -384,17 +384,17 @@ private slots:
         QTest::addColumn<int>("extra");
         QTest::addColumn<QString>("text");
         const QString dash = missingValueText;
-        QTest::newRow("channel given") << "Home" << -50 << 6 << 0
-                                       << "Home   -50 dBm   about 1.0 m away   channel 6   extra "
-                + dash;
+        const QString about = QStringLiteral("\u2248");
+        QTest::newRow("channel given")
+            << "Home" << -50 << 6 << 0 << "Home  -50 dBm  " + about + "1.0 m  ch 6  extra " + dash;
         QTest::newRow("no channel") << "Home" << -80 << 0 << 0
-                                    << "Home   -80 dBm   about 10.0 m away   channel " + dash
-                + "   extra " + dash;
-        QTest::newRow("extra value given")
-            << "Office" << -65 << 149 << 7 << "Office   -65 dBm   about 3.2 m away   channel 149   extra 7";
+                                    << "Home  -80 dBm  " + about + "10.0 m  ch " + dash
+                + "  extra " + dash;
+        QTest::newRow("extra value given") << "Office" << -65 << 149 << 7
+                                           << "Office  -65 dBm  " + about + "3.2 m  ch 149  extra 7";
         QTest::newRow("name holding placeholders and markup")
             << "%1 <b>%2</b>" << -50 << 1 << 0
-            << "%1 <b>%2</b>   -50 dBm   about 1.0 m away   channel 1   extra " + dash;
+            << "%1 <b>%2</b>  -50 dBm  " + about + "1.0 m  ch 1  extra " + dash;
     }
     void targetText()
     {
