@@ -15,10 +15,15 @@ std::shared_ptr<SignalMeterWidget> newSignalMeterWidget(QWidget* parent)
     meter->Widget = widget;
     widget->setMinimumSize(meterMinimumSide, meterMinimumSide);
     widget->setMouseTracking(false);
+    // Every paint covers the whole widget with the background, so Qt need not
+    // paint the page beneath it first, 22 times a second.
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
     // The hook and the timer's handler share the record; the record only
     // points at the widget, so nothing keeps itself alive.
-    widget->paintHook = [meter](QPaintEvent*, const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
-        paintSignalMeter(*meter);
+    widget->paintHook = [meter, cache = MeterRingCache()](
+                            QPaintEvent*,
+                            const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) mutable {
+        paintSignalMeter(*meter, cache);
     };
     meter->AnimationTimer = new QTimer(widget);
     QObject::connect(meter->AnimationTimer, &QTimer::timeout, widget,

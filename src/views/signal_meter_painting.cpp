@@ -5,6 +5,7 @@
 #include "views/signal_meter.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QWidget>
@@ -21,7 +22,48 @@ constexpr int meterSweepWidth = 3;
 constexpr int fixedRingCount = 3;
 constexpr int distanceDecimals = 1;
 
-static void paintGauge(QPainter& painter, const SignalMeterWidget& meter, const MeterGeometry& g)
+static void strokeFixedRings(QPainter& painter, const MeterGeometry& g)
+{
+    QPen ringPen(fixedRingColor);
+    ringPen.setStyle(Qt::DashLine);
+    painter.setPen(ringPen);
+    for (int k = 1; k <= fixedRingCount; ++k)
+        painter.drawEllipse(circleRect(g.CentreX, g.CentreY, fixedRingRadius(k, g.Radius)));
+}
+
+static void fillRingCache(MeterRingCache& cache, const QSize& size, const MeterGeometry& g)
+{
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        strokeFixedRings(painter, g);
+    }
+    cache.Size = size;
+    cache.Points.clear();
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                cache.Points.append(QPoint(x, y));
+    }
+}
+
+static void drawFixedRings(QPainter& painter, const QWidget& widget, const MeterGeometry& g,
+                           MeterRingCache* cache)
+{
+    if (!cache || widget.devicePixelRatioF() != 1.0) {
+        strokeFixedRings(painter, g);
+        return;
+    }
+    if (cache->Size != widget.size())
+        fillRingCache(*cache, widget.size(), g);
+    painter.setPen(QPen(fixedRingColor));
+    painter.drawPoints(cache->Points.constData(), cache->Points.size());
+}
+
+static void paintGauge(QPainter& painter, const SignalMeterWidget& meter, const MeterGeometry& g,
+                       MeterRingCache* cache)
 {
     painter.fillRect(QRectF(0, 0, g.Width, g.Height), meterBackgroundColor);
 
@@ -29,11 +71,7 @@ static void paintGauge(QPainter& painter, const SignalMeterWidget& meter, const 
     painter.drawEllipse(
         circleRect(g.CentreX, g.CentreY, pulseRingRadius(meter.PulsePhase, g.Radius)));
 
-    QPen ringPen(fixedRingColor);
-    ringPen.setStyle(Qt::DashLine);
-    painter.setPen(ringPen);
-    for (int k = 1; k <= fixedRingCount; ++k)
-        painter.drawEllipse(circleRect(g.CentreX, g.CentreY, fixedRingRadius(k, g.Radius)));
+    drawFixedRings(painter, *meter.Widget, g, cache);
 
     painter.setPen(QPen(meterSweepColor, meterSweepWidth));
     painter.drawLine(sweepLine(g, meter.SweepAngle));
@@ -49,7 +87,7 @@ static void paintTarget(QPainter& painter, const Network& target, const MeterGeo
     painter.drawText(meterTextOrigin(g), meterTargetText(target));
 }
 
-void paintSignalMeter(SignalMeterWidget& meter)
+static void paintMeterFrame(SignalMeterWidget& meter, MeterRingCache* cache)
 {
     if (!meter.Widget)
         return;
@@ -57,7 +95,7 @@ void paintSignalMeter(SignalMeterWidget& meter)
     QPainter painter;
     if (!painter.begin(meter.Widget))
         return;
-    paintGauge(painter, meter, g);
+    paintGauge(painter, meter, g, cache);
     const NetworkRef target = chooseMeterTarget(meter);
     if (!target) {
         painter.setPen(QPen(noTargetTextColor));
@@ -65,6 +103,16 @@ void paintSignalMeter(SignalMeterWidget& meter)
         return;
     }
     paintTarget(painter, *target, g);
+}
+
+void paintSignalMeter(SignalMeterWidget& meter)
+{
+    paintMeterFrame(meter, nullptr);
+}
+
+void paintSignalMeter(SignalMeterWidget& meter, MeterRingCache& cache)
+{
+    paintMeterFrame(meter, &cache);
 }
 
 NetworkRef chooseMeterTarget(const SignalMeterWidget& meter)

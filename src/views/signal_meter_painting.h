@@ -2,7 +2,10 @@
 
 #include "core/network.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
+#include <QVector>
 
 struct SignalMeterWidget;
 
@@ -14,7 +17,18 @@ inline const QString meterNoTargetText =
 inline const QString meterTargetFormat =
     QStringLiteral("%1  %2 dBm  \u2248%3 m  ch %4  extra %5");
 
+// The dashed rings' pixels for one widget size. Stroking three dashed circles
+// is the dearest part of a frame and they never move, so the meter's paint
+// hook keeps their pixels and plots them again as points.
+struct MeterRingCache {
+    QSize Size;
+    QVector<QPoint> Points;
+};
+
 void paintSignalMeter(SignalMeterWidget& meter);
+// Draws the same pixels as the form above; falls back to stroking the rings
+// where device pixels are not widget pixels.
+void paintSignalMeter(SignalMeterWidget& meter, MeterRingCache& cache);
 // The strongest network named exactly SelectedSsid, the first of equals;
 // null when there is none or nothing is selected.
 NetworkRef chooseMeterTarget(const SignalMeterWidget& meter);

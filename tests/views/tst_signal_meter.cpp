@@ -1,6 +1,7 @@
 #include "core/level_scale.h"
 #include "core/radar_angle.h"
 #include "core/texts.h"
+#include "platform/hooked_widget.h"
 #include "views/meter_geometry.h"
 #include "views/signal_meter.h"
 #include "views/signal_meter_painting.h"
@@ -313,6 +314,44 @@ private slots:
             QVERIFY2(hits >= 36, qPrintable(QString::number(hits)));
         }
         QVERIFY(!colourNear(image, g.CentreX - 1.1 * g.Radius, g.CentreY, ringColor, 2));
+    }
+
+    // The widget's own paint keeps the dashed rings' pixels between frames;
+    // every frame must match one drawn from scratch, also after a resize and
+    // while the pulse crosses a ring.
+    void ringCacheKeepsFramesIdentical()
+    {
+        Meter m;
+        m.record->Networks.push_back(network("Home", -70));
+        m.record->SelectedSsid = "Home";
+        // The same state drawn from scratch on a widget of its own.
+        HookedWidget<QWidget> freshWidget;
+        auto fresh = std::make_shared<SignalMeterWidget>();
+        fresh->Widget = &freshWidget;
+        freshWidget.paintHook = [fresh](QPaintEvent*,
+                                        const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
+            paintSignalMeter(*fresh);
+        };
+        const double crossFirst = (1.0 / 3 - pulseBase) / pulseSpan;
+        const double crossSecond = (2.0 / 3 - pulseBase) / pulseSpan;
+        const struct {
+            QSize size;
+            double phase;
+            double sweep;
+        } frames[] = {{QSize(400, 400), crossFirst, 10},  {QSize(400, 400), crossSecond, 200},
+                      {QSize(1200, 620), 0.999, 300},     {QSize(1200, 620), crossFirst, 45},
+                      {QSize(401, 733), crossSecond, 123}, {QSize(400, 400), 0.999, 359}};
+        for (const auto& frame : frames) {
+            m.record->Widget->resize(frame.size);
+            m.record->PulsePhase = frame.phase;
+            m.record->SweepAngle = frame.sweep;
+            *fresh = *m.record;
+            fresh->Widget = &freshWidget;
+            freshWidget.resize(frame.size);
+            const QImage cached = m.render();
+            QCOMPARE(cached.size(), frame.size);
+            QVERIFY(cached == freshWidget.grab().toImage());
+        }
     }
 
     void textLine_data()
