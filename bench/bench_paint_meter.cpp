@@ -37,8 +37,7 @@ NetworkList busyScan()
 
 // Runs one frame per iteration and reports the frame's share of one core
 // when it runs every animation period, in percent.
-template <class Frame>
-void runFrames(benchmark::State& state, Frame frame)
+template <class Frame> void runFrames(benchmark::State& state, Frame frame)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -65,8 +64,8 @@ struct Window {
 
 enum class Variant { AsBuilt, PageBeneath, RingsStroked };
 
-void paintMeter(benchmark::State& state, const QString& selected,
-                Variant variant = Variant::AsBuilt)
+void paintMeter(
+    benchmark::State& state, const QString& selected, Variant variant = Variant::AsBuilt)
 {
     auto meter = newSignalMeterWidget(nullptr);
     meter->AnimationTimer->stop();
@@ -75,10 +74,10 @@ void paintMeter(benchmark::State& state, const QString& selected,
     if (variant == Variant::RingsStroked) {
         auto* hooked = static_cast<HookedWidget<QWidget>*>(meter->Widget);
         SignalMeterWidget* record = meter.get();
-        hooked->paintHook = [record](QPaintEvent*,
-                                     const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
-            paintSignalMeter(*record);
-        };
+        hooked->paintHook
+            = [record](QPaintEvent*, const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
+                  paintSignalMeter(*record);
+              };
     }
     Window window(meter->Widget);
     meter->Networks = busyScan();
@@ -115,15 +114,16 @@ void BM_Baseline_FillOnly(benchmark::State& state)
 {
     auto* widget = new HookedWidget<QWidget>;
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
-    widget->paintHook = [widget](QPaintEvent*, const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
-        QPainter painter(widget);
-        painter.fillRect(QRectF(0, 0, widget->width(), widget->height()), QColor(7, 10, 18));
-    };
+    widget->paintHook
+        = [widget](QPaintEvent*, const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
+              QPainter painter(widget);
+              painter.fillRect(QRectF(0, 0, widget->width(), widget->height()), QColor(7, 10, 18));
+          };
     Window window(widget);
     runFrames(state, [&] { widget->repaint(); });
 }
 
-}  // namespace
+} // namespace
 
 // The machine is shared; with --benchmark_repetitions the fastest run is the
 // one least disturbed by other work.

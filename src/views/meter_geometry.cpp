@@ -36,8 +36,8 @@ QLine sweepLine(const MeterGeometry& g, double sweepAngle)
 {
     const double theta = sweepAngle * radianScale / radianDivisor;
     return QLine(static_cast<int>(g.CentreX), static_cast<int>(g.CentreY),
-                 static_cast<int>(std::cos(theta) * g.Radius + g.CentreX),
-                 static_cast<int>(g.CentreY - std::sin(theta) * g.Radius));
+        static_cast<int>(std::cos(theta) * g.Radius + g.CentreX),
+        static_cast<int>(g.CentreY - std::sin(theta) * g.Radius));
 }
 
 double targetDistance(qint32 level, double radius)
@@ -49,8 +49,7 @@ double targetDistance(qint32 level, double radius)
 QRectF targetDotRect(const MeterGeometry& g, double distance)
 {
     return QRectF(g.CentreX + std::cos(meterDotAngle) * distance - meterDotInset,
-                  g.CentreY - std::sin(meterDotAngle) * distance - meterDotInset, meterDotSize,
-                  meterDotSize);
+        g.CentreY - std::sin(meterDotAngle) * distance - meterDotInset, meterDotSize, meterDotSize);
 }
 
 QPoint meterTextOrigin(const MeterGeometry& g)

@@ -28,9 +28,9 @@ QWidget* buildMeterTab(App& app, QWidget* parent)
 
     App* appPtr = &app;
     QObject::connect(app.MeterFilterCheck, &QCheckBox::stateChanged, app.MeterFilterCheck,
-                     [appPtr](int state) { onMeterFilterToggled(*appPtr, state); });
+        [appPtr](int state) { onMeterFilterToggled(*appPtr, state); });
     QObject::connect(app.MeterSsidCombo, &QComboBox::currentTextChanged, app.MeterSsidCombo,
-                     [appPtr](const QString& text) { onMeterSsidChanged(*appPtr, text); });
+        [appPtr](const QString& text) { onMeterSsidChanged(*appPtr, text); });
 
     controls->addWidget(app.MeterFilterCheck);
     controls->addWidget(app.MeterSsidCombo);

@@ -20,14 +20,13 @@ std::shared_ptr<SignalMeterWidget> newSignalMeterWidget(QWidget* parent)
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     // The hook and the timer's handler share the record; the record only
     // points at the widget, so nothing keeps itself alive.
-    widget->paintHook = [meter, cache = MeterRingCache()](
-                            QPaintEvent*,
+    widget->paintHook = [meter, cache = MeterRingCache()](QPaintEvent*,
                             const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) mutable {
         paintSignalMeter(*meter, cache);
     };
     meter->AnimationTimer = new QTimer(widget);
-    QObject::connect(meter->AnimationTimer, &QTimer::timeout, widget,
-                     [meter] { onMeterAnimationTick(*meter); });
+    QObject::connect(
+        meter->AnimationTimer, &QTimer::timeout, widget, [meter] { onMeterAnimationTick(*meter); });
     meter->AnimationTimer->start(meterAnimationIntervalMs);
     return meter;
 }

@@ -10,17 +10,21 @@
 #include <QPen>
 #include <QWidget>
 
-inline const QColor meterBackgroundColor(7, 10, 18);
-inline const QColor pulseRingColor(0, 160, 120);
-inline const QColor fixedRingColor(0, 200, 160);
-inline const QColor meterSweepColor(0, 255, 180);
-inline const QColor targetDotColor(0, 255, 180);
-inline const QColor targetOutlineColor(0, 80, 60);
-inline const QColor targetTextColor(180, 255, 220);
-inline const QColor noTargetTextColor(140, 200, 180);
+namespace {
+
+const QColor meterBackgroundColor(7, 10, 18);
+const QColor pulseRingColor(0, 160, 120);
+const QColor fixedRingColor(0, 200, 160);
+const QColor meterSweepColor(0, 255, 180);
+const QColor targetDotColor(0, 255, 180);
+const QColor targetOutlineColor(0, 80, 60);
+const QColor targetTextColor(180, 255, 220);
+const QColor noTargetTextColor(140, 200, 180);
 constexpr int meterSweepWidth = 3;
 constexpr int fixedRingCount = 3;
 constexpr int distanceDecimals = 1;
+
+}  // namespace
 
 static void strokeFixedRings(QPainter& painter, const MeterGeometry& g)
 {
@@ -49,8 +53,8 @@ static void fillRingCache(MeterRingCache& cache, const QSize& size, const MeterG
     }
 }
 
-static void drawFixedRings(QPainter& painter, const QWidget& widget, const MeterGeometry& g,
-                           MeterRingCache* cache)
+static void drawFixedRings(
+    QPainter& painter, const QWidget& widget, const MeterGeometry& g, MeterRingCache* cache)
 {
     if (!cache || widget.devicePixelRatioF() != 1.0) {
         strokeFixedRings(painter, g);
@@ -63,7 +67,7 @@ static void drawFixedRings(QPainter& painter, const QWidget& widget, const Meter
 }
 
 static void paintGauge(QPainter& painter, const SignalMeterWidget& meter, const MeterGeometry& g,
-                       MeterRingCache* cache)
+    MeterRingCache* cache)
 {
     painter.fillRect(QRectF(0, 0, g.Width, g.Height), meterBackgroundColor);
 
@@ -131,13 +135,11 @@ NetworkRef chooseMeterTarget(const SignalMeterWidget& meter)
 
 QString meterTargetText(const Network& network)
 {
-    const QString channel =
-        network.Channel == 0 ? missingValueText : formatInteger(network.Channel);
-    const QString extra =
-        network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
+    const QString channel
+        = network.Channel == 0 ? missingValueText : formatInteger(network.Channel);
+    const QString extra
+        = network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
     // One pass over all five values, so a name holding "%1" stays as it is.
     return meterTargetFormat.arg(network.Ssid, formatInteger(network.Level),
-                                 QString::number(levelToDistance(network.Level), 'f',
-                                                 distanceDecimals),
-                                 channel, extra);
+        QString::number(levelToDistance(network.Level), 'f', distanceDecimals), channel, extra);
 }

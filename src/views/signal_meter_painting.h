@@ -10,12 +10,10 @@
 struct SignalMeterWidget;
 
 // Shown when no network is followed or the followed one is not in the scan.
-inline const QString meterNoTargetText =
-    QStringLiteral("No network followed: pick one above.");
+inline const QString meterNoTargetText = QStringLiteral("No network followed: pick one above.");
 // Name, level, estimated distance, channel, extra value; kept short so that
 // a usual name fits on the meter at its minimum width.
-inline const QString meterTargetFormat =
-    QStringLiteral("%1  %2 dBm  \u2248%3 m  ch %4  extra %5");
+inline const QString meterTargetFormat = QStringLiteral("%1  %2 dBm  \u2248%3 m  ch %4  extra %5");
 
 // The dashed rings' pixels for one widget size. Stroking three dashed circles
 // is the dearest part of a frame and they never move, so the meter's paint

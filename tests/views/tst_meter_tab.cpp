@@ -31,7 +31,7 @@ NetworkList scan(const QStringList& ssids)
 // The meter tab on a page that the test owns.
 struct Tab {
     App app;
-    std::unique_ptr<QWidget> page{buildMeterTab(app, nullptr)};
+    std::unique_ptr<QWidget> page { buildMeterTab(app, nullptr) };
 
     QStringList items() const
     {
@@ -49,7 +49,7 @@ struct Tab {
     QString selection() const { return app.Meter->SelectedSsid; }
 };
 
-}  // namespace
+} // namespace
 
 class TestMeterTab : public QObject {
     Q_OBJECT
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(tab.app.MeterFilterCheck->parent(), tab.page.get());
         QCOMPARE(tab.app.MeterSsidCombo->parent(), tab.page.get());
         QVERIFY(!tab.app.MeterFilterCheck->isChecked());
-        QCOMPARE(tab.items(), QStringList{allNetworksText});
+        QCOMPARE(tab.items(), QStringList { allNetworksText });
         QVERIFY(tab.selection().isEmpty());
     }
 
@@ -70,49 +70,48 @@ private slots:
     {
         QTest::addColumn<QStringList>("scan");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("order of first appearance, not sorted")
-            << QStringList{"Zeta", "Alpha", "Zeta", "Mid", "Alpha"}
-            << QStringList{"Zeta", "Alpha", "Mid"};
+        QTest::newRow("order of first appearance, not sorted") << QStringList { "Zeta", "Alpha",
+            "Zeta", "Mid", "Alpha" } << QStringList { "Zeta", "Alpha", "Mid" };
         QTest::newRow("hidden networks skipped")
-            << QStringList{"", "Home", ""} << QStringList{"Home"};
-        QTest::newRow("letter case keeps names apart")
-            << QStringList{"Home", "home", "HOME", "home"} << QStringList{"Home", "home", "HOME"};
+            << QStringList { "", "Home", "" } << QStringList { "Home" };
+        QTest::newRow("letter case keeps names apart") << QStringList { "Home", "home", "HOME",
+            "home" } << QStringList { "Home", "home", "HOME" };
         QTest::newRow("names differing in white space kept apart")
-            << QStringList{"Home", "Home ", " Home"} << QStringList{"Home", "Home ", " Home"};
-        QTest::newRow("empty scan") << QStringList{} << QStringList{};
+            << QStringList { "Home", "Home ", " Home" } << QStringList { "Home", "Home ", " Home" };
+        QTest::newRow("empty scan") << QStringList {} << QStringList {};
         QTest::newRow("a network named like the first item")
-            << QStringList{allNetworksText, "Home"} << QStringList{allNetworksText, "Home"};
+            << QStringList { allNetworksText, "Home" } << QStringList { allNetworksText, "Home" };
     }
     void ssidList()
     {
         QFETCH(QStringList, scan);
         QFETCH(QStringList, listed);
         Tab tab;
-        updateMeterNetworks(tab.app, ::scan({"Old one", "Old two"}));
+        updateMeterNetworks(tab.app, ::scan({ "Old one", "Old two" }));
         const NetworkList networks = ::scan(scan);
         updateMeterNetworks(tab.app, networks);
-        QCOMPARE(tab.items(), QStringList{allNetworksText} + listed);
+        QCOMPARE(tab.items(), QStringList { allNetworksText } + listed);
         QCOMPARE(tab.app.Meter->Networks, networks);
     }
 
     void choiceFollowsTheScan()
     {
         Tab tab;
-        updateMeterNetworks(tab.app, scan({"Home", "Office", "Cafe"}));
+        updateMeterNetworks(tab.app, scan({ "Home", "Office", "Cafe" }));
         tab.app.MeterFilterCheck->setChecked(true);
         tab.choose("Office");
         QCOMPARE(tab.selection(), QString("Office"));
 
         // Still there, at another place in the list.
-        updateMeterNetworks(tab.app, scan({"Cafe", "Library", "Office"}));
+        updateMeterNetworks(tab.app, scan({ "Cafe", "Library", "Office" }));
         QCOMPARE(tab.app.MeterSsidCombo->currentText(), QString("Office"));
         QCOMPARE(tab.selection(), QString("Office"));
 
         // Gone: back to all networks, and it does not come back by itself.
-        updateMeterNetworks(tab.app, scan({"Cafe", "Library"}));
+        updateMeterNetworks(tab.app, scan({ "Cafe", "Library" }));
         QCOMPARE(tab.app.MeterSsidCombo->currentIndex(), 0);
         QVERIFY(tab.selection().isEmpty());
-        updateMeterNetworks(tab.app, scan({"Cafe", "Office"}));
+        updateMeterNetworks(tab.app, scan({ "Cafe", "Office" }));
         QCOMPARE(tab.app.MeterSsidCombo->currentIndex(), 0);
         QVERIFY(tab.selection().isEmpty());
     }
@@ -120,10 +119,10 @@ private slots:
     void choiceKeptOnlyForTheExactName()
     {
         Tab tab;
-        updateMeterNetworks(tab.app, scan({"Home"}));
+        updateMeterNetworks(tab.app, scan({ "Home" }));
         tab.app.MeterFilterCheck->setChecked(true);
         tab.choose("Home");
-        updateMeterNetworks(tab.app, scan({"HOME", "home"}));
+        updateMeterNetworks(tab.app, scan({ "HOME", "home" }));
         QCOMPARE(tab.app.MeterSsidCombo->currentIndex(), 0);
         QVERIFY(tab.selection().isEmpty());
     }
@@ -131,7 +130,7 @@ private slots:
     void checkBoxGatesTheChoice()
     {
         Tab tab;
-        updateMeterNetworks(tab.app, scan({"Home", "Office"}));
+        updateMeterNetworks(tab.app, scan({ "Home", "Office" }));
         tab.choose("Office");
         QVERIFY(tab.selection().isEmpty());
         tab.app.MeterFilterCheck->setChecked(true);
@@ -139,7 +138,7 @@ private slots:
         tab.app.MeterFilterCheck->setChecked(false);
         QVERIFY(tab.selection().isEmpty());
         // A scan while unticked leaves the choice in the combo but unused.
-        updateMeterNetworks(tab.app, scan({"Office"}));
+        updateMeterNetworks(tab.app, scan({ "Office" }));
         QCOMPARE(tab.app.MeterSsidCombo->currentText(), QString("Office"));
         QVERIFY(tab.selection().isEmpty());
     }
@@ -147,7 +146,7 @@ private slots:
     void allNetworksItemSelectsNothing()
     {
         Tab tab;
-        updateMeterNetworks(tab.app, scan({allNetworksText, "Home"}));
+        updateMeterNetworks(tab.app, scan({ allNetworksText, "Home" }));
         tab.app.MeterFilterCheck->setChecked(true);
         tab.app.MeterSsidCombo->setCurrentIndex(1);
         QCOMPARE(tab.app.MeterSsidCombo->currentText(), allNetworksText);
@@ -161,7 +160,7 @@ private slots:
     void withoutWidgetsNothingHappens()
     {
         App bare;
-        updateMeterNetworks(bare, scan({"Home"}));
+        updateMeterNetworks(bare, scan({ "Home" }));
         applyMeterSelection(bare);
         QVERIFY(!bare.Meter);
 
@@ -169,7 +168,7 @@ private slots:
         meterOnly.Meter = newSignalMeterWidget(nullptr);
         std::unique_ptr<QWidget> owner(meterOnly.Meter->Widget);
         meterOnly.Meter->SelectedSsid = "Home";
-        const NetworkList networks = scan({"Home"});
+        const NetworkList networks = scan({ "Home" });
         updateMeterNetworks(meterOnly, networks);
         QCOMPARE(meterOnly.Meter->Networks, networks);
         QCOMPARE(meterOnly.Meter->SelectedSsid, QString("Home"));
@@ -184,11 +183,14 @@ private slots:
         QTest::addColumn<bool>("minimum");
         QTest::addColumn<QString>("followed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("window size, followed") << false << "Cafe Lumi\u00e8re 5G" << "meter_tab.png";
-        QTest::newRow("window size, none") << false << "" << "meter_tab_none.png";
-        QTest::newRow("minimum size, followed")
-            << true << "eduroam" << "meter_tab_minimum.png";
-        QTest::newRow("minimum size, none") << true << "" << "meter_tab_minimum_none.png";
+        QTest::newRow("window size, followed") << false << "Cafe Lumi\u00e8re 5G"
+                                               << "meter_tab.png";
+        QTest::newRow("window size, none") << false << ""
+                                           << "meter_tab_none.png";
+        QTest::newRow("minimum size, followed") << true << "eduroam"
+                                                << "meter_tab_minimum.png";
+        QTest::newRow("minimum size, none") << true << ""
+                                            << "meter_tab_minimum_none.png";
     }
     void screenshots()
     {
@@ -196,9 +198,9 @@ private slots:
         QFETCH(QString, followed);
         QFETCH(QString, file);
         Tab tab;
-        const NetworkList networks = scan({"Cafe Lumi\u00e8re 5G", "Home-Network", "", "eduroam",
-                                           "FRITZ!Box 7590 XY", "Cafe Lumi\u00e8re 5G",
-                                           "<b>free wifi</b>", "DIRECT-7C-HP LaserJet"});
+        const NetworkList networks
+            = scan({ "Cafe Lumi\u00e8re 5G", "Home-Network", "", "eduroam", "FRITZ!Box 7590 XY",
+                "Cafe Lumi\u00e8re 5G", "<b>free wifi</b>", "DIRECT-7C-HP LaserJet" });
         updateMeterNetworks(tab.app, networks);
         if (!followed.isEmpty()) {
             tab.app.MeterFilterCheck->setChecked(true);
@@ -217,15 +219,16 @@ private slots:
         const NetworkRef target = chooseMeterTarget(*tab.app.Meter);
         const QString line = target ? meterTargetText(*target) : meterNoTargetText;
         QVERIFY2(20 + metrics.horizontalAdvance(line) <= meter->width(),
-                 qPrintable(QString("%1 px wide in %2").arg(metrics.horizontalAdvance(line)).arg(meter->width())));
-        const QRect row = tab.app.MeterSsidCombo->geometry().united(
-            tab.app.MeterFilterCheck->geometry());
+            qPrintable(QString("%1 px wide in %2")
+                           .arg(metrics.horizontalAdvance(line))
+                           .arg(meter->width())));
+        const QRect row
+            = tab.app.MeterSsidCombo->geometry().united(tab.app.MeterFilterCheck->geometry());
         QVERIFY(row.bottom() < meter->geometry().top());
-        QVERIFY(!tab.app.MeterFilterCheck->geometry().intersects(
-            tab.app.MeterSsidCombo->geometry()));
+        QVERIFY(
+            !tab.app.MeterFilterCheck->geometry().intersects(tab.app.MeterSsidCombo->geometry()));
         QVERIFY(tab.app.MeterSsidCombo->width()
-                >= tab.app.MeterSsidCombo->fontMetrics().horizontalAdvance(
-                    "DIRECT-7C-HP LaserJet"));
+            >= tab.app.MeterSsidCombo->fontMetrics().horizontalAdvance("DIRECT-7C-HP LaserJet"));
     }
 };
 

@@ -38,7 +38,7 @@ NetworkRef network(const QString& ssid, int level, int channel = 6)
 // A top-level meter that the test owns and deletes.
 struct Meter {
     std::shared_ptr<SignalMeterWidget> record = newSignalMeterWidget(nullptr);
-    std::unique_ptr<QWidget> owner{record->Widget};
+    std::unique_ptr<QWidget> owner { record->Widget };
 
     explicit Meter(QSize size = QSize(meterMinimumSide, meterMinimumSide))
     {
@@ -80,7 +80,7 @@ int countColour(const QImage& image, const QColor& colour)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 class TestSignalMeter : public QObject {
     Q_OBJECT
@@ -105,13 +105,13 @@ private slots:
         QTest::addColumn<double>("sweepAfter");
         QTest::addColumn<double>("pulseAfter");
         QTest::newRow("first tick") << 0.0 << 0.0 << meterSweepStep << pulseStep;
-        QTest::newRow("sweep lands on a full turn") << fullCircle - meterSweepStep << 0.5 << 0.0
-                                                    << 0.5 + pulseStep;
-        QTest::newRow("sweep passes a full turn") << fullCircle - 1 << 0.5 << meterSweepStep - 1
-                                                  << 0.5 + pulseStep;
+        QTest::newRow("sweep lands on a full turn")
+            << fullCircle - meterSweepStep << 0.5 << 0.0 << 0.5 + pulseStep;
+        QTest::newRow("sweep passes a full turn")
+            << fullCircle - 1 << 0.5 << meterSweepStep - 1 << 0.5 + pulseStep;
         QTest::newRow("pulse lands on one") << 10.0 << 1 - pulseStep << 10 + meterSweepStep << 0.0;
-        QTest::newRow("pulse passes one") << 10.0 << 1 - pulseStep / 2 << 10 + meterSweepStep
-                                          << pulseStep / 2;
+        QTest::newRow("pulse passes one")
+            << 10.0 << 1 - pulseStep / 2 << 10 + meterSweepStep << pulseStep / 2;
     }
     void animationTick()
     {
@@ -124,9 +124,9 @@ private slots:
         m.record->PulsePhase = pulseBefore;
         onMeterAnimationTick(*m.record);
         QVERIFY2(near(m.record->SweepAngle, sweepAfter),
-                 qPrintable(QString::number(m.record->SweepAngle, 'g', 17)));
+            qPrintable(QString::number(m.record->SweepAngle, 'g', 17)));
         QVERIFY2(near(m.record->PulsePhase, pulseAfter),
-                 qPrintable(QString::number(m.record->PulsePhase, 'g', 17)));
+            qPrintable(QString::number(m.record->PulsePhase, 'g', 17)));
     }
 
     void animationStaysInRange()
@@ -164,21 +164,22 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("target");
         QTest::newRow("nothing selected, hidden network in scan")
-            << QStringList{"", "Home"} << QList<int>{-40, -40} << "" << -1;
-        QTest::newRow("stronger later access point")
-            << QStringList{"Home", "Office", "Home"} << QList<int>{-60, -30, -55} << "Home" << 2;
+            << QStringList { "", "Home" } << QList<int> { -40, -40 } << "" << -1;
+        QTest::newRow("stronger later access point") << QStringList { "Home", "Office", "Home" }
+                                                     << QList<int> { -60, -30, -55 } << "Home" << 2;
         QTest::newRow("stronger earlier access point")
-            << QStringList{"Home", "Home"} << QList<int>{-55, -60} << "Home" << 0;
-        QTest::newRow("equal levels: the first")
-            << QStringList{"Office", "Home", "Home"} << QList<int>{-30, -60, -60} << "Home" << 1;
-        QTest::newRow("strictly higher replaces an earlier equal")
-            << QStringList{"Home", "Home", "Home"} << QList<int>{-70, -60, -60} << "Home" << 1;
+            << QStringList { "Home", "Home" } << QList<int> { -55, -60 } << "Home" << 0;
+        QTest::newRow("equal levels: the first") << QStringList { "Office", "Home", "Home" }
+                                                 << QList<int> { -30, -60, -60 } << "Home" << 1;
+        QTest::newRow("strictly higher replaces an earlier equal") << QStringList { "Home", "Home",
+            "Home" } << QList<int> { -70, -60, -60 } << "Home" << 1;
         QTest::newRow("other letter case is not a target")
-            << QStringList{"home", "HOME"} << QList<int>{-40, -40} << "Home" << -1;
+            << QStringList { "home", "HOME" } << QList<int> { -40, -40 } << "Home" << -1;
         QTest::newRow("trailing space is not a target")
-            << QStringList{"Home "} << QList<int>{-40} << "Home" << -1;
-        QTest::newRow("not in the scan") << QStringList{"Office"} << QList<int>{-40} << "Home" << -1;
-        QTest::newRow("empty scan") << QStringList{} << QList<int>{} << "Home" << -1;
+            << QStringList { "Home " } << QList<int> { -40 } << "Home" << -1;
+        QTest::newRow("not in the scan")
+            << QStringList { "Office" } << QList<int> { -40 } << "Home" << -1;
+        QTest::newRow("empty scan") << QStringList {} << QList<int> {} << "Home" << -1;
     }
     void chooseTarget()
     {
@@ -206,14 +207,16 @@ private slots:
         QTest::addColumn<double>("emptyShare");
         const double nearShare = 0.1;
         const double farShare = 0.1 + blipDistanceSpan;
-        QTest::newRow("at the strongest level") << QList<int>{int(levelMax)} << nearShare << farShare;
-        QTest::newRow("above the strongest level") << QList<int>{-20} << nearShare << farShare;
-        QTest::newRow("at the weakest level") << QList<int>{int(levelMin)} << farShare << nearShare;
-        QTest::newRow("below the weakest level") << QList<int>{-130} << farShare << nearShare;
-        QTest::newRow("halfway") << QList<int>{int(levelMin + levelSpan / 2)}
+        QTest::newRow("at the strongest level")
+            << QList<int> { int(levelMax) } << nearShare << farShare;
+        QTest::newRow("above the strongest level") << QList<int> { -20 } << nearShare << farShare;
+        QTest::newRow("at the weakest level")
+            << QList<int> { int(levelMin) } << farShare << nearShare;
+        QTest::newRow("below the weakest level") << QList<int> { -130 } << farShare << nearShare;
+        QTest::newRow("halfway") << QList<int> { int(levelMin + levelSpan / 2) }
                                  << 0.1 + blipDistanceSpan / 2 << farShare;
-        QTest::newRow("follows the stronger of two")
-            << QList<int>{-60, -55} << 0.1 + 0.1 * blipDistanceSpan << 0.1 + 0.2 * blipDistanceSpan;
+        QTest::newRow("follows the stronger of two") << QList<int> { -60,
+            -55 } << 0.1 + 0.1 * blipDistanceSpan << 0.1 + 0.2 * blipDistanceSpan;
     }
     void dotDistance()
     {
@@ -244,7 +247,8 @@ private slots:
         bool outlineOnLine = false;
         for (double s = d - meterDotInset - 2; s <= d + meterDotInset + 2; s += 0.5) {
             const QPointF p = polar(g, meterDotAngle, s);
-            outlineOnLine = outlineOnLine || image.pixelColor(int(p.x()), int(p.y())) == outlineColor;
+            outlineOnLine
+                = outlineOnLine || image.pixelColor(int(p.x()), int(p.y())) == outlineColor;
         }
         QVERIFY(outlineOnLine);
     }
@@ -268,13 +272,13 @@ private slots:
         m.record->SweepAngle = angle;
         const MeterGeometry g = m.geometry();
         const QImage image = m.render();
-        for (double share : {0.5, 0.95}) {
+        for (double share : { 0.5, 0.95 }) {
             const double r = share * g.Radius;
             QVERIFY(colourNear(image, g.CentreX + dx * r, g.CentreY + dy * r, sweepColor));
             QVERIFY(!colourNear(image, g.CentreX - dx * r, g.CentreY - dy * r, sweepColor, 2));
         }
         QVERIFY(!colourNear(image, g.CentreX + dx * 1.05 * g.Radius,
-                            g.CentreY + dy * 1.05 * g.Radius, sweepColor, 2));
+            g.CentreY + dy * 1.05 * g.Radius, sweepColor, 2));
     }
 
     void pulseRing_data()
@@ -288,7 +292,7 @@ private slots:
     {
         QFETCH(double, phase);
         Meter m;
-        m.record->SweepAngle = 90;  // keep the line off the horizontal
+        m.record->SweepAngle = 90; // keep the line off the horizontal
         m.record->PulsePhase = phase;
         const MeterGeometry g = m.geometry();
         const QImage image = m.render();
@@ -328,19 +332,19 @@ private slots:
         HookedWidget<QWidget> freshWidget;
         auto fresh = std::make_shared<SignalMeterWidget>();
         fresh->Widget = &freshWidget;
-        freshWidget.paintHook = [fresh](QPaintEvent*,
-                                        const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
-            paintSignalMeter(*fresh);
-        };
+        freshWidget.paintHook
+            = [fresh](QPaintEvent*, const HookedWidget<QWidget>::BaseHandler<QPaintEvent>&) {
+                  paintSignalMeter(*fresh);
+              };
         const double crossFirst = (1.0 / 3 - pulseBase) / pulseSpan;
         const double crossSecond = (2.0 / 3 - pulseBase) / pulseSpan;
         const struct {
             QSize size;
             double phase;
             double sweep;
-        } frames[] = {{QSize(400, 400), crossFirst, 10},  {QSize(400, 400), crossSecond, 200},
-                      {QSize(1200, 620), 0.999, 300},     {QSize(1200, 620), crossFirst, 45},
-                      {QSize(401, 733), crossSecond, 123}, {QSize(400, 400), 0.999, 359}};
+        } frames[] = { { QSize(400, 400), crossFirst, 10 }, { QSize(400, 400), crossSecond, 200 },
+            { QSize(1200, 620), 0.999, 300 }, { QSize(1200, 620), crossFirst, 45 },
+            { QSize(401, 733), crossSecond, 123 }, { QSize(400, 400), 0.999, 359 } };
         for (const auto& frame : frames) {
             m.record->Widget->resize(frame.size);
             m.record->PulsePhase = frame.phase;
@@ -359,11 +363,11 @@ private slots:
         QTest::addColumn<QStringList>("ssids");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("hasTarget");
-        QTest::newRow("nothing selected") << QStringList{"Home", ""} << "" << false;
-        QTest::newRow("selected, not in the scan") << QStringList{"Office"} << "Home" << false;
-        QTest::newRow("selected, other letter case") << QStringList{"HOME"} << "Home" << false;
-        QTest::newRow("selected and in the scan") << QStringList{"Office", "Home"} << "Home"
-                                                  << true;
+        QTest::newRow("nothing selected") << QStringList { "Home", "" } << "" << false;
+        QTest::newRow("selected, not in the scan") << QStringList { "Office" } << "Home" << false;
+        QTest::newRow("selected, other letter case") << QStringList { "HOME" } << "Home" << false;
+        QTest::newRow("selected and in the scan")
+            << QStringList { "Office", "Home" } << "Home" << true;
     }
     void textLine()
     {
@@ -426,11 +430,12 @@ private slots:
         const QString about = QStringLiteral("\u2248");
         QTest::newRow("channel given")
             << "Home" << -50 << 6 << 0 << "Home  -50 dBm  " + about + "1.0 m  ch 6  extra " + dash;
-        QTest::newRow("no channel") << "Home" << -80 << 0 << 0
-                                    << "Home  -80 dBm  " + about + "10.0 m  ch " + dash
-                + "  extra " + dash;
-        QTest::newRow("extra value given") << "Office" << -65 << 149 << 7
-                                           << "Office  -65 dBm  " + about + "3.2 m  ch 149  extra 7";
+        QTest::newRow("no channel")
+            << "Home" << -80 << 0 << 0
+            << "Home  -80 dBm  " + about + "10.0 m  ch " + dash + "  extra " + dash;
+        QTest::newRow("extra value given")
+            << "Office" << -65 << 149 << 7
+            << "Office  -65 dBm  " + about + "3.2 m  ch 149  extra 7";
         QTest::newRow("name holding placeholders and markup")
             << "%1 <b>%2</b>" << -50 << 1 << 0
             << "%1 <b>%2</b>  -50 dBm  " + about + "1.0 m  ch 1  extra " + dash;
