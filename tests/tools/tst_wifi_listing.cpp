@@ -13,8 +13,8 @@
 namespace {
 
 const QString standIn = QStringLiteral(WIFI_LISTING_BIN);
-const QStringList networkMode{"wlan", "show", "networks", "mode=bssid"};
-const QStringList interfaceMode{"wlan", "show", "interfaces"};
+const QStringList networkMode { "wlan", "show", "networks", "mode=bssid" };
+const QStringList interfaceMode { "wlan", "show", "interfaces" };
 
 // Records its environment's LC_ALL and its arguments, then answers from the
 // files beside it: <key>.out and <key>.code. PATH holds only its folder.
@@ -133,14 +133,14 @@ private slots:
             int percent;
             int channel;
         };
-        const QVector<Expected> expected{
-            {"HomeNet", "3C:84:6A:12:34:56", 92, 44},
-            {"HomeNet", "3C:84:6A:12:34:57", 71, 6},
-            {"Cafe: Free", "F4:F2:6D:01:02:03", 55, 11},
-            {"back\\slash\\", "AA:BB:CC:DD:EE:04", 40, 149},
-            {"", "AA:BB:CC:DD:EE:05", 30, 1},
-            {QString::fromUtf8("Żółw <b>5G</b> 50%"), "AA:BB:CC:DD:EE:06", 91, 100},
-            {"Office", "3C:84:6A:12:34:56", 90, 44},
+        const QVector<Expected> expected {
+            { "HomeNet", "3C:84:6A:12:34:56", 92, 44 },
+            { "HomeNet", "3C:84:6A:12:34:57", 71, 6 },
+            { "Cafe: Free", "F4:F2:6D:01:02:03", 55, 11 },
+            { "back\\slash\\", "AA:BB:CC:DD:EE:04", 40, 149 },
+            { "", "AA:BB:CC:DD:EE:05", 30, 1 },
+            { QString::fromUtf8("Żółw <b>5G</b> 50%"), "AA:BB:CC:DD:EE:06", 91, 100 },
+            { "Office", "3C:84:6A:12:34:56", 90, 44 },
         };
         QCOMPARE(networks.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
@@ -160,11 +160,11 @@ private slots:
     {
         Tools tools;
         tools.answer("list", fixture("nmcli_wifi_list.txt"));
-        const Run run = tools.run(networkMode + QStringList{"interface=wlan 1"}, "nmcli");
+        const Run run = tools.run(networkMode + QStringList { "interface=wlan 1" }, "nmcli");
         QCOMPARE(run.status, 0);
         QCOMPARE(tools.nmcliCalls().size(), 1);
         QVERIFY2(tools.nmcliCalls()[0].endsWith("[list][--rescan][no][ifname][wlan 1]"),
-                 qPrintable(tools.nmcliCalls()[0]));
+            qPrintable(tools.nmcliCalls()[0]));
     }
 
     void networkManagerInterfaces()
@@ -191,8 +191,8 @@ private slots:
         QTest::addColumn<bool>("saysWhy");
         QTest::newRow("network listing") << networkMode << "list" << 1 << true;
         QTest::newRow("interface listing") << interfaceMode << "devices" << 1 << true;
-        QTest::newRow("probe") << QStringList{"probe"} << "list" << 1 << false;
-        QTest::newRow("rescan is quiet") << QStringList{"rescan"} << "rescan" << 0 << false;
+        QTest::newRow("probe") << QStringList { "probe" } << "list" << 1 << false;
+        QTest::newRow("rescan is quiet") << QStringList { "rescan" } << "rescan" << 0 << false;
     }
     void networkManagerFailure()
     {
@@ -216,9 +216,9 @@ private slots:
     void rescanAsksNetworkManager()
     {
         Tools tools;
-        const Run run = tools.run({"rescan"}, QString());
+        const Run run = tools.run({ "rescan" }, QString());
         QCOMPARE(run.status, 0);
-        QCOMPARE(tools.nmcliCalls(), QStringList{"LC_ALL=C.UTF-8[device][wifi][rescan]"});
+        QCOMPARE(tools.nmcliCalls(), QStringList { "LC_ALL=C.UTF-8[device][wifi][rescan]" });
     }
 
     void automaticChoice_data()
@@ -227,8 +227,10 @@ private slots:
         QTest::addColumn<QByteArray>("deviceTypes");
         QTest::addColumn<bool>("simulated");
         QTest::newRow("no nmcli") << false << QByteArray() << true;
-        QTest::newRow("nmcli without a Wi-Fi device") << true << QByteArray("ethernet\nloopback\n") << true;
-        QTest::newRow("nmcli with a Wi-Fi device") << true << QByteArray("ethernet\nwifi\n") << false;
+        QTest::newRow("nmcli without a Wi-Fi device")
+            << true << QByteArray("ethernet\nloopback\n") << true;
+        QTest::newRow("nmcli with a Wi-Fi device")
+            << true << QByteArray("ethernet\nwifi\n") << false;
     }
     void automaticChoice()
     {
@@ -281,9 +283,9 @@ private slots:
         for (const QSet<QString>& ssids : ssidsByBssid)
             sharedBssid |= ssids.size() >= 2;
         QVERIFY(sharedBssid);
-        for (const QString& name : {QString::fromUtf8("SIM Café"), QString("SIM Office, 2nd floor"),
-                                    QString("SIM \"Quoted\" Lounge"),
-                                    QString("SIM <b>bold</b> & <i>markup</i>")})
+        for (const QString& name :
+            { QString::fromUtf8("SIM Café"), QString("SIM Office, 2nd floor"),
+                QString("SIM \"Quoted\" Lounge"), QString("SIM <b>bold</b> & <i>markup</i>") })
             QVERIFY2(names.contains(name), qPrintable(name));
     }
 
@@ -300,12 +302,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, status);
         Tools tools(false);
-        const QVector<WlanInterface> interfaces =
-            parseInterfaces(tools.run(interfaceMode, "simulation").out);
+        const QVector<WlanInterface> interfaces
+            = parseInterfaces(tools.run(interfaceMode, "simulation").out);
         QCOMPARE(interfaces.size(), 1);
         QCOMPARE(interfaces[0].Name, QStringLiteral("SIM Wi-Fi"));
 
-        const Run run = tools.run(networkMode + QStringList{"interface=" + name}, "simulation");
+        const Run run = tools.run(networkMode + QStringList { "interface=" + name }, "simulation");
         QCOMPARE(run.status, status);
         QCOMPARE(parseNetworks(run.out).isEmpty(), status != 0);
     }
@@ -313,8 +315,8 @@ private slots:
     void probe()
     {
         Tools tools(false);
-        QCOMPARE(tools.run({"probe"}, "simulation").status, 0);
-        QCOMPARE(tools.run({"probe"}, QString()).status, 0);
+        QCOMPARE(tools.run({ "probe" }, "simulation").status, 0);
+        QCOMPARE(tools.run({ "probe" }, QString()).status, 0);
     }
 
     // The relaunch command line names its program by a path that may hold
@@ -327,12 +329,13 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString program = folder + "/wifi analyser";
         const QString log = root.filePath("relaunched.log");
-        writeFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" +
-                               log.toUtf8() + ".part'\n/bin/mv '" + log.toUtf8() + ".part' '" + log.toUtf8() + "'\n",
-                  true);
+        writeFile(program,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + log.toUtf8()
+                + ".part'\n/bin/mv '" + log.toUtf8() + ".part' '" + log.toUtf8() + "'\n",
+            true);
 
         const QString commandLine = relaunchCommandLine(linuxPrograms(), program);
-        const Run run = tools.run({"relaunch", commandLine}, QString());
+        const Run run = tools.run({ "relaunch", commandLine }, QString());
 
         QCOMPARE(run.status, 0);
         QTRY_VERIFY(QFile::exists(log));
@@ -354,7 +357,7 @@ private slots:
     {
         QFETCH(QString, commandLine);
         Tools tools(false);
-        const Run run = tools.run({"relaunch", commandLine}, QString());
+        const Run run = tools.run({ "relaunch", commandLine }, QString());
         QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
     }
@@ -362,10 +365,10 @@ private slots:
     void unknownArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("none") << QStringList{};
+        QTest::newRow("none") << QStringList {};
         QTest::newRow("network mode, one word short") << QStringList(networkMode.mid(0, 3));
-        QTest::newRow("fifth argument without the prefix") << networkMode + QStringList{"wlan0"};
-        QTest::newRow("six arguments") << networkMode + QStringList{"interface=a", "b"};
+        QTest::newRow("fifth argument without the prefix") << networkMode + QStringList { "wlan0" };
+        QTest::newRow("six arguments") << networkMode + QStringList { "interface=a", "b" };
     }
     void unknownArguments()
     {
