@@ -1,7 +1,9 @@
 #include "../support/fake_listing.h"
+#include "../support/fd_capture.h"
 
 #include "app/startup_settings.h"
 #include "scan/command_scanner.h"
+#include "store/settings_file.h"
 
 #include <QtTest>
 
@@ -23,8 +25,52 @@ class TestStartupSettings : public QObject {
     Q_OBJECT
 
     FakeListing Listing;
+    QTemporaryDir Config;
 
 private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+    }
+
+    void loadAppSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("loggedLines");
+        const QByteArray i = interfaceKey.toUtf8();
+        const QByteArray p = intervalKey.toUtf8();
+        QTest::newRow("stored values") << (i + ": \"wlan0\"\n" + p + ": 1000\n")
+                                       << QStringLiteral("wlan0") << 1000 << 0;
+        QTest::newRow("too short a period") << (p + ": 999\n") << QString() << 3000 << 0;
+        QTest::newRow("not decodable") << QByteArray("[: this is not : yaml\n")
+                                       << QString() << 3000 << 1;
+    }
+    void loadAppSettings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, interfaceName);
+        QFETCH(int, period);
+        QFETCH(int, loggedLines);
+        const QString path = settingsPath().Path;
+        QVERIFY(!path.isEmpty());
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file);
+        out.close();
+
+        App app;
+        FdCapture err(STDERR_FILENO);
+        ::loadAppSettings(app);
+        QCOMPARE(err.finish().count('\n'), loggedLines);
+        QVERIFY(app.Settings);
+        QCOMPARE(app.Settings->Interface, interfaceName);
+        QCOMPARE(app.Settings->IntervalMs, period);
+        QCOMPARE(app.SettingsPath, path);
+    }
+
     void selectInterface_data()
     {
         QTest::addColumn<QString>("configured");
