@@ -284,10 +284,15 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(x.find(windowTitle), Window(0));
         QFile calls(dir.filePath(QStringLiteral("calls.log")));
-        QVERIFY(waitFor([&] { return calls.exists() && calls.size() > 0; }, 2000));
-        QTest::qWait(200);
-        QVERIFY(calls.open(QIODevice::ReadOnly));
-        const QByteArray seen = calls.readAll();
+        QByteArray seen;
+        // The relaunch is started without waiting for it.
+        QVERIFY(waitFor([&] {
+            if (calls.open(QIODevice::ReadOnly)) {
+                seen = calls.readAll();
+                calls.close();
+            }
+            return seen.contains("relaunch");
+        }, 5000));
         QVERIFY2(seen.startsWith("probe\n"), seen.constData());
         QVERIFY2(!seen.contains("wlan"), "a scan ran although the probe failed");
     }
