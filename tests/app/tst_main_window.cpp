@@ -27,8 +27,10 @@ class TestMainWindow : public QObject {
     void build()
     {
         Record = buildMainWindow();
-        // The tests drive scans themselves.
+        // The tests drive scans themselves; the one that the window starts
+        // must have ended before the window goes.
         Record->ScanTimer->stop();
+        QTRY_COMPARE(Record->NetTable->rowCount(), 2);
     }
 
 private slots:
@@ -36,8 +38,7 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
         qputenv("HOME", Config.path().toLocal8Bit());
-        // Empty listings: the scans that the window starts show nothing.
-        Listing.write("exit 0");
+        Listing.write(printsNetworks(2));
     }
     void cleanup()
     {

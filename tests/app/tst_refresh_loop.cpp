@@ -92,13 +92,14 @@ private slots:
     {
         qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
         qputenv("HOME", Config.path().toLocal8Bit());
-        // The scan that the window starts finds nothing and so stays silent.
-        Listing.write("exit 0");
+        Listing.write(printsNetworks(2));
     }
     void init()
     {
         Record = buildMainWindow();
         Record->ScanTimer->stop();
+        // The scan that the window starts must have ended before the window goes.
+        QTRY_COMPARE(Record->NetTable->rowCount(), 2);
     }
     void cleanup()
     {
@@ -130,7 +131,8 @@ private slots:
         QCOMPARE(Record->NetTable->rowCount(), count);
         QCOMPARE(Record->DetailsTable->rowCount(), count);
         QCOMPARE(Record->DetailsTable->item(0, 5)->text(), formatRadarAngle(0));
-        QCOMPARE(Record->Radar->History.size(), count);
+        for (const NetworkRef& n : shown)
+            QCOMPARE(Record->Radar->History.value(n->Bssid).size(), 1);
         // One count line per applied scan.
         QCOMPARE(logged.count('\n'), 1);
         QVERIFY2(logged.contains(" " + QByteArray::number(count) + " "), logged.constData());

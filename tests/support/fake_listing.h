@@ -76,3 +76,10 @@ inline QByteArray networkListing(int count)
     }
     return out;
 }
+
+// A network-mode snippet that prints a listing of count networks at once.
+// With two or more the scanner does not retry, so a scan ends quickly.
+inline QByteArray printsNetworks(int count)
+{
+    return "cat <<'END'\n" + networkListing(count) + "END";
+}
