@@ -16,8 +16,8 @@ constexpr int accessPointsPerNetwork = 4;
 // The English output of the Windows WLAN tool for networks x access points.
 QByteArray windowsListing()
 {
-    QByteArray out = "\r\nInterface name : Wi-Fi\r\nThere are "
-                     + QByteArray::number(networks) + " networks currently visible.\r\n\r\n";
+    QByteArray out = "\r\nInterface name : Wi-Fi\r\nThere are " + QByteArray::number(networks)
+        + " networks currently visible.\r\n\r\n";
     for (int n = 1; n <= networks; ++n) {
         out += "SSID " + QByteArray::number(n) + " : Network " + QByteArray::number(n) + "\r\n";
         out += "    Network type            : Infrastructure\r\n"
@@ -26,10 +26,11 @@ QByteArray windowsListing()
         for (int b = 1; b <= accessPointsPerNetwork; ++b) {
             char bssid[32];
             std::snprintf(bssid, sizeof bssid, "%02x:%02x:%02x:%02x:%02x:%02x", 0x10 + b, n & 0xff,
-                          (n >> 8) & 0xff, b * 3, n % 7, b);
-            out += "    BSSID " + QByteArray::number(b) + "                 : " + QByteArray(bssid) + "\r\n";
+                (n >> 8) & 0xff, b * 3, n % 7, b);
+            out += "    BSSID " + QByteArray::number(b) + "                 : " + QByteArray(bssid)
+                + "\r\n";
             out += "         Signal             : " + QByteArray::number((n * 7 + b * 13) % 101)
-                   + "%\r\n";
+                + "%\r\n";
             out += "         Radio type         : 802.11ax\r\n";
             out += "         Channel            : " + QByteArray::number(1 + (n + b) % 13) + "\r\n";
             out += "         Basic rates (Mbps) : 1 2 5.5 11\r\n"
@@ -80,7 +81,9 @@ void baseline(benchmark::State& state)
 }
 
 BENCHMARK(parser)->Name("parseNetworks/10000_access_points")->Unit(benchmark::kMillisecond);
-BENCHMARK(baseline)->Name("baseline_decode_and_trim/10000_access_points")->Unit(benchmark::kMillisecond);
+BENCHMARK(baseline)
+    ->Name("baseline_decode_and_trim/10000_access_points")
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the two throughputs and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -106,8 +109,8 @@ public:
         if (parse <= 0 || base <= 0)
             return;
         const double megabytes = listing().size() / 1e6;
-        std::printf("\nlisting: %d access points, %.2f MB\n", networks * accessPointsPerNetwork,
-                    megabytes);
+        std::printf(
+            "\nlisting: %d access points, %.2f MB\n", networks * accessPointsPerNetwork, megabytes);
         std::printf("parseNetworks: %8.1f MB/s (%.2f ms)\n", megabytes / parse, parse * 1e3);
         std::printf("baseline:      %8.1f MB/s (%.2f ms)\n", megabytes / base, base * 1e3);
         std::printf("parser cost / baseline cost: %.2fx\n", parse / base);

@@ -101,8 +101,8 @@ class EmittedKeys {
 public:
     // Whether the key of (name, accessPoint) is new; if so, it is added as
     // the key of record number index.
-    bool insert(const QVector<Network>& records, const QString& name, const QString& accessPoint,
-                int index)
+    bool insert(
+        const QVector<Network>& records, const QString& name, const QString& accessPoint, int index)
     {
         if ((count_ + 1) * 2 > static_cast<int>(slots_.size()))
             grow();
@@ -110,7 +110,7 @@ public:
         for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
             if (slot.record < 0) {
-                slot = {hash, index};
+                slot = { hash, index };
                 ++count_;
                 return true;
             }
@@ -175,8 +175,7 @@ struct ParserState {
 
 // The fields of t (runs of non-white-space), first to last, until visit
 // returns true.
-template <class Visit>
-bool anyFieldForward(QStringView t, Visit visit)
+template <class Visit> bool anyFieldForward(QStringView t, Visit visit)
 {
     const qsizetype n = t.size();
     qsizetype i = 0;
@@ -193,8 +192,7 @@ bool anyFieldForward(QStringView t, Visit visit)
 }
 
 // The same, last to first.
-template <class Visit>
-bool anyFieldBackward(QStringView t, Visit visit)
+template <class Visit> bool anyFieldBackward(QStringView t, Visit visit)
 {
     qsizetype i = t.size();
     while (i > 0) {

@@ -27,7 +27,8 @@ QByteArray quoted(const QString& field)
 
 } // namespace
 
-CsvWriter::CsvWriter(QIODevice* device) : device_(device)
+CsvWriter::CsvWriter(QIODevice* device)
+    : device_(device)
 {
     buffer_.reserve(bufferSize);
 }

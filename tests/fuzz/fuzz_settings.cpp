@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray encoded;
     if (encodeSettings(record, &encoded))
         return 0;
-    Settings reread{QStringLiteral("unset"), 1};
+    Settings reread { QStringLiteral("unset"), 1 };
     if (decodeSettings(encoded, reread) || reread.Interface != record.Interface
         || reread.IntervalMs != record.IntervalMs)
         __builtin_trap();
