@@ -166,6 +166,19 @@ private slots:
         QCOMPARE(reread.IntervalMs, 3000);
     }
 
+    void missingFileThatCannotBeCreatedStillGivesDefaults()
+    {
+        // The configuration "directory" is a file, so the folder cannot be made.
+        const QString blocker = dir_->filePath(QStringLiteral("config"));
+        writeAll(blocker, "not a folder");
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY(loaded.Err);
+        QVERIFY(loaded.Record);
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Path, expectedPath());
+        QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+    }
+
     void storedIntervalFollowsRule_data()
     {
         QTest::addColumn<QByteArray>("stored");
