@@ -51,8 +51,7 @@ void BM_ApplyScanResults(benchmark::State& state)
 BENCHMARK(BM_ApplyScanResults)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The two tables on their own, to see where the time of a scan goes.
-template <void (*Fill)(App&, const NetworkList&)>
-void BM_FillTable(benchmark::State& state)
+template <void (*Fill)(App&, const NetworkList&)> void BM_FillTable(benchmark::State& state)
 {
     const NetworkList networks = toNetworkList(scanOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -60,8 +59,14 @@ void BM_FillTable(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-BENCHMARK_TEMPLATE(BM_FillTable, fillNetworksTable)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_FillTable, fillDetailsTable)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FillTable, fillNetworksTable)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FillTable, fillDetailsTable)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

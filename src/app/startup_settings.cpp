@@ -5,8 +5,8 @@
 #include "scan/command_scanner.h"
 #include "store/settings_file.h"
 
-inline const QString settingsFailureMessage =
-    QStringLiteral("Settings file problem, continuing with defaults where needed: ");
+inline const QString settingsFailureMessage
+    = QStringLiteral("Settings file problem, continuing with defaults where needed: ");
 
 void loadAppSettings(App& app)
 {

@@ -25,9 +25,8 @@ QWidget* buildDetailsTab(App& app, QWidget* parent)
     const NetworkList& current = app.Radar->Networks;
     auto* table = new QTableWidget(static_cast<int>(current.size()), columnCount, page);
     app.DetailsTable = table;
-    const QString headers[columnCount] = {ssidHeader,      bssidHeader,      levelHeader,
-                                          channelHeader,   extraValueHeader, radarAngleHeader,
-                                          levelFractionHeader};
+    const QString headers[columnCount] = { ssidHeader, bssidHeader, levelHeader, channelHeader,
+        extraValueHeader, radarAngleHeader, levelFractionHeader };
     for (int column = 0; column < columnCount; ++column)
         table->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
     fillDetailsTable(app, current);

@@ -8,14 +8,13 @@
 #include <QTextDocument>
 
 inline const QString startingText = QStringLiteral("Starting scan logging\u2026");
-inline const QString sourceFailureToolTip =
-    QStringLiteral("Scan logging could not start: %1");
-inline const QString fileFailureToolTip =
-    QStringLiteral("Scan logging could not open its CSV file: %1");
-inline const QString sourceFailureLogLine =
-    QStringLiteral("Scan logging: the auxiliary source did not start: %1");
-inline const QString fileFailureLogLine =
-    QStringLiteral("Scan logging: the CSV scan log could not be opened: %1");
+inline const QString sourceFailureToolTip = QStringLiteral("Scan logging could not start: %1");
+inline const QString fileFailureToolTip
+    = QStringLiteral("Scan logging could not open its CSV file: %1");
+inline const QString sourceFailureLogLine
+    = QStringLiteral("Scan logging: the auxiliary source did not start: %1");
+inline const QString fileFailureLogLine
+    = QStringLiteral("Scan logging: the CSV scan log could not be opened: %1");
 inline const QString logOpenedLogLine = QStringLiteral("Scan logging to %1");
 
 // Error texts may carry paths and outside text; a tool tip that Qt would
@@ -25,7 +24,7 @@ static QString plainToolTip(const QString& text)
     if (!Qt::mightBeRichText(text))
         return text;
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped()
-           + QStringLiteral("</p>");
+        + QStringLiteral("</p>");
 }
 
 QString logStartingText()
@@ -79,12 +78,12 @@ struct EnableOnExit {
 } // namespace
 
 void onLogStartResult(App& app, qint64 generation, std::shared_ptr<AuxSourceState> handle,
-                      std::function<void()> stop, Error error)
+    std::function<void()> stop, Error error)
 {
     QCheckBox* box = app.LogCheck;
     if (box == nullptr)
         return;
-    EnableOnExit enable{box};
+    EnableOnExit enable { box };
 
     const bool stale = app.LogGeneration.load() != generation || !box->isChecked();
     if (stale) {

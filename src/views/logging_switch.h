@@ -15,7 +15,7 @@ void onLoggingToggled(App& app);
 void logStartWorker(App* app, qint64 generation);
 // Applies the outcome of the start attempt of the given generation.
 void onLogStartResult(App& app, qint64 generation, std::shared_ptr<AuxSourceState> handle,
-                      std::function<void()> stop, Error error);
+    std::function<void()> stop, Error error);
 // Closes the log first, then stops the source.
 void stopLogging(App& app);
 void logScanResults(App& app, const NetworkList& networks);

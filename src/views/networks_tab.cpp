@@ -14,8 +14,8 @@
 
 inline const QString logCheckCaption = QStringLiteral("Log every scan to a CSV file");
 inline const QString signalPercentFormat = QStringLiteral("%1%");
-inline const QString signalBarStyleTemplate =
-    QStringLiteral("QProgressBar::chunk { background-color: %1; }");
+inline const QString signalBarStyleTemplate
+    = QStringLiteral("QProgressBar::chunk { background-color: %1; }");
 
 static constexpr int strongFrom = 70;
 static constexpr int mediumFrom = 40;
@@ -23,9 +23,9 @@ static constexpr int columnCount = 6;
 
 QString signalBarStyleSheet(int percentage)
 {
-    const QString& color = percentage >= strongFrom   ? strongSignalColorName
-                           : percentage >= mediumFrom ? mediumSignalColorName
-                                                      : weakSignalColorName;
+    const QString& color = percentage >= strongFrom ? strongSignalColorName
+        : percentage >= mediumFrom                  ? mediumSignalColorName
+                                                    : weakSignalColorName;
     return signalBarStyleTemplate.arg(color);
 }
 
@@ -65,7 +65,7 @@ QWidget* buildNetworksTab(App& app, QWidget* parent)
     check->setToolTip(auxUnavailableMessage);
     App* record = &app;
     QObject::connect(check, &QCheckBox::stateChanged, check,
-                     [record](int state) { onLogCheckStateChanged(*record, state); });
+        [record](int state) { onLogCheckStateChanged(*record, state); });
     top->addWidget(check);
     top->addStretch();
     layout->addLayout(top);
@@ -73,8 +73,8 @@ QWidget* buildNetworksTab(App& app, QWidget* parent)
     const NetworkList& current = app.Radar->Networks;
     auto* table = new QTableWidget(static_cast<int>(current.size()), columnCount, page);
     app.NetTable = table;
-    const QString headers[columnCount] = {ssidHeader,    bssidHeader,      levelHeader,
-                                          channelHeader, extraValueHeader, networksTabLabel};
+    const QString headers[columnCount] = { ssidHeader, bssidHeader, levelHeader, channelHeader,
+        extraValueHeader, networksTabLabel };
     for (int column = 0; column < columnCount; ++column)
         table->setHorizontalHeaderItem(column, new QTableWidgetItem(headers[column]));
     fillNetworksTable(app, current);
@@ -96,13 +96,13 @@ void fillNetworksTable(App& app, const NetworkList& networks)
         table->setItem(row, 1, new QTableWidgetItem(record.Bssid));
         table->setItem(row, 2, new QTableWidgetItem(formatInteger(record.Level)));
         table->setItem(row, 3,
-                       new QTableWidgetItem(record.Channel == 0 ? missingValueText
-                                                                : formatInteger(record.Channel)));
+            new QTableWidgetItem(
+                record.Channel == 0 ? missingValueText : formatInteger(record.Channel)));
         table->setItem(row, 4,
-                       new QTableWidgetItem(record.ExtraValue == 0
-                                                ? missingValueText
-                                                : formatExtraValue(record.ExtraValue)));
-        table->setCellWidget(row, signalBarColumn, newSignalBar(table, levelToPercent(record.Level)));
+            new QTableWidgetItem(
+                record.ExtraValue == 0 ? missingValueText : formatExtraValue(record.ExtraValue)));
+        table->setCellWidget(
+            row, signalBarColumn, newSignalBar(table, levelToPercent(record.Level)));
     }
     sizeColumns(table);
 }

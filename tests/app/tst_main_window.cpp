@@ -58,16 +58,16 @@ private slots:
     {
         QFETCH(QString, interfaceName);
         QFETCH(int, intervalMs);
-        Settings stored{interfaceName, intervalMs};
+        Settings stored { interfaceName, intervalMs };
         saveSettings(&stored);
         build();
 
         QCOMPARE(Record->Window->windowTitle(), programName);
         QCOMPARE(Record->Window->size(), QSize(1200, 680));
         QTabWidget* tabs = Record->Tabs;
-        const QStringList labels = {radarTabLabel,   networksTabLabel, meterTabLabel,
-                                    channelGraphTabLabel, channelLoadTabLabel, analysisTabLabel,
-                                    detailsTabLabel, settingsTabLabel, infoTabLabel};
+        const QStringList labels = { radarTabLabel, networksTabLabel, meterTabLabel,
+            channelGraphTabLabel, channelLoadTabLabel, analysisTabLabel, detailsTabLabel,
+            settingsTabLabel, infoTabLabel };
         QCOMPARE(tabs->count(), labels.size());
         for (int i = 0; i < labels.size(); ++i)
             QCOMPARE(tabs->tabText(i), labels[i]);
@@ -87,8 +87,10 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("toBase");
-        QTest::newRow("Left on the first wraps to the last") << 0 << int(Qt::Key_Left) << 8 << false;
-        QTest::newRow("Right on the last wraps to the first") << 8 << int(Qt::Key_Right) << 0 << false;
+        QTest::newRow("Left on the first wraps to the last")
+            << 0 << int(Qt::Key_Left) << 8 << false;
+        QTest::newRow("Right on the last wraps to the first")
+            << 8 << int(Qt::Key_Right) << 0 << false;
         QTest::newRow("Left in the middle") << 4 << int(Qt::Key_Left) << 3 << false;
         QTest::newRow("Right in the middle") << 4 << int(Qt::Key_Right) << 5 << false;
         QTest::newRow("Up goes to the base") << 4 << int(Qt::Key_Up) << 4 << true;

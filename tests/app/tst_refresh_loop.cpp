@@ -34,9 +34,9 @@ QVector<Network> records(int count, const QString& prefix = QStringLiteral("Net"
 class FakeScanner : public Scanner {
 public:
     explicit FakeScanner(ScanResult result, std::shared_ptr<QSemaphore> gate = nullptr)
-        : Result(std::move(result)), Gate(std::move(gate))
-    {
-    }
+        : Result(std::move(result))
+        , Gate(std::move(gate))
+    { }
     InterfacesResult Interfaces() const override { return {}; }
     ScanResult Scan() const override
     {
@@ -61,15 +61,14 @@ struct Snapshot {
 
     static Snapshot of(const App& app)
     {
-        return {app.Radar->Networks,     app.Radar->History.size(),
-                app.NetTable->rowCount(), app.DetailsTable->rowCount(),
-                app.NetTable->item(0, 0), app.DetailsTable->item(0, 0)};
+        return { app.Radar->Networks, app.Radar->History.size(), app.NetTable->rowCount(),
+            app.DetailsTable->rowCount(), app.NetTable->item(0, 0), app.DetailsTable->item(0, 0) };
     }
     bool operator==(const Snapshot& o) const
     {
         return RadarNetworks == o.RadarNetworks && HistoryKeys == o.HistoryKeys
-               && NetRows == o.NetRows && DetailRows == o.DetailRows && NetCell == o.NetCell
-               && DetailCell == o.DetailCell;
+            && NetRows == o.NetRows && DetailRows == o.DetailRows && NetCell == o.NetCell
+            && DetailCell == o.DetailCell;
     }
 };
 
@@ -119,7 +118,7 @@ private slots:
     {
         QFETCH(int, count);
         FdCapture err(STDERR_FILENO);
-        scanWith({records(count), Error::none()});
+        scanWith({ records(count), Error::none() });
         const QByteArray logged = err.finish();
 
         const NetworkList& shown = Record->Radar->Networks;
@@ -142,20 +141,21 @@ private slots:
     {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QByteArray>("console");
-        QTest::newRow("failed") << QStringLiteral("listing program failed: exit 1: first\nsecond")
-                                << QByteArray("Scan failed: listing program failed: exit 1: first second\n");
+        QTest::newRow("failed")
+            << QStringLiteral("listing program failed: exit 1: first\nsecond")
+            << QByteArray("Scan failed: listing program failed: exit 1: first second\n");
         QTest::newRow("empty") << QString() << QByteArray();
     }
     void failedOrEmptyScanChangesNothing()
     {
         QFETCH(QString, error);
         QFETCH(QByteArray, console);
-        scanWith({records(2), Error::none()});
+        scanWith({ records(2), Error::none() });
         const Snapshot before = Snapshot::of(*Record);
 
         FdCapture out(STDOUT_FILENO);
         FdCapture err(STDERR_FILENO);
-        scanWith({{}, error.isEmpty() ? Error::none() : Error::of(error)});
+        scanWith({ {}, error.isEmpty() ? Error::none() : Error::of(error) });
         QCOMPARE(err.finish(), QByteArray());
         QCOMPARE(out.finish(), console);
         QVERIFY(Snapshot::of(*Record) == before);
@@ -201,7 +201,7 @@ private slots:
         Record->Scanner.reset();
         restartScanTimer(*Record);
         QVERIFY(!Record->ScanTimer->isActive());
-        startScan(*Record);  // no scanner, no task
+        startScan(*Record); // no scanner, no task
     }
 
     // Background scans overlap; each keeps the scanner it started with and
@@ -210,9 +210,11 @@ private slots:
     {
         auto gateA = std::make_shared<QSemaphore>();
         auto gateB = std::make_shared<QSemaphore>();
-        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(3, QStringLiteral("A")), {}}, gateA);
+        Record->Scanner = std::make_shared<FakeScanner>(
+            ScanResult { records(3, QStringLiteral("A")), {} }, gateA);
         startScan(*Record);
-        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(4, QStringLiteral("B")), {}}, gateB);
+        Record->Scanner = std::make_shared<FakeScanner>(
+            ScanResult { records(4, QStringLiteral("B")), {} }, gateB);
         startScan(*Record);
 
         gateB->release();
@@ -226,7 +228,7 @@ private slots:
 
     void timerTickScans()
     {
-        Record->Scanner = std::make_shared<FakeScanner>(ScanResult{records(5), {}});
+        Record->Scanner = std::make_shared<FakeScanner>(ScanResult { records(5), {} });
         Record->Settings->IntervalMs = 1000;
         restartScanTimer(*Record);
         QTRY_COMPARE_WITH_TIMEOUT(Record->NetTable->rowCount(), 5, 5000);

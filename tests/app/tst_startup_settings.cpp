@@ -9,9 +9,9 @@
 
 namespace {
 
-const QByteArray twoInterfaces =
-    "printf '    Name : wlan0\\n    Description : Test adapter\\n    State : connected\\n\\n"
-    "    Name : wlp3s0\\n    State : disconnected\\n'";
+const QByteArray twoInterfaces
+    = "printf '    Name : wlan0\\n    Description : Test adapter\\n    State : connected\\n\\n"
+      "    Name : wlp3s0\\n    State : disconnected\\n'";
 
 QString scannerInterface(const App& app)
 {
@@ -28,10 +28,7 @@ class TestStartupSettings : public QObject {
     QTemporaryDir Config;
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
-    }
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit()); }
 
     void loadAppSettings_data()
     {
@@ -41,11 +38,11 @@ private slots:
         QTest::addColumn<int>("loggedLines");
         const QByteArray i = interfaceKey.toUtf8();
         const QByteArray p = intervalKey.toUtf8();
-        QTest::newRow("stored values") << (i + ": \"wlan0\"\n" + p + ": 1000\n")
-                                       << QStringLiteral("wlan0") << 1000 << 0;
+        QTest::newRow("stored values")
+            << (i + ": \"wlan0\"\n" + p + ": 1000\n") << QStringLiteral("wlan0") << 1000 << 0;
         QTest::newRow("too short a period") << (p + ": 999\n") << QString() << 3000 << 0;
-        QTest::newRow("not decodable") << QByteArray("[: this is not : yaml\n")
-                                       << QString() << 3000 << 1;
+        QTest::newRow("not decodable")
+            << QByteArray("[: this is not : yaml\n") << QString() << 3000 << 1;
     }
     void loadAppSettings()
     {
@@ -86,8 +83,8 @@ private slots:
         QTest::newRow("listed, with spaces around")
             << QStringLiteral("  wlan0\u00a0") << twoInterfaces << QStringLiteral("wlan0")
             << QString() << 1;
-        QTest::newRow("other letter case is missing")
-            << QStringLiteral("WLAN0") << twoInterfaces << QString() << QStringLiteral("WLAN0") << 1;
+        QTest::newRow("other letter case is missing") << QStringLiteral("WLAN0") << twoInterfaces
+                                                      << QString() << QStringLiteral("WLAN0") << 1;
         QTest::newRow("not listed") << QStringLiteral(" wlan9 ") << twoInterfaces << QString()
                                     << QStringLiteral("wlan9") << 1;
         QTest::newRow("empty listing") << QStringLiteral("wlan0") << QByteArray("exit 0")
@@ -105,7 +102,7 @@ private slots:
         QFETCH(int, listings);
         Listing.write("exit 0", listing);
         App app;
-        app.Settings = std::make_shared<Settings>(Settings{configured, 3000});
+        app.Settings = std::make_shared<Settings>(Settings { configured, 3000 });
         app.MissingInterface = QStringLiteral("left over");
         ScannerRef previous = std::make_shared<CommandScanner>(QStringLiteral("old"));
         app.Scanner = previous;

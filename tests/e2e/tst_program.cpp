@@ -24,10 +24,9 @@ public:
     bool start()
     {
         Server.setProgram(QStringLiteral("Xvfb"));
-        Server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                             QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
+        Server.setArguments({ QStringLiteral("-displayfd"), QStringLiteral("1"),
+            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
         Server.start();
         if (!Server.waitForStarted(5000))
             return false;
@@ -51,13 +50,16 @@ public:
     }
 
     // The top-level window with this title, or 0.
-    Window find(const QString& title) const { return findBelow(DefaultRootWindow(Connection), title); }
+    Window find(const QString& title) const
+    {
+        return findBelow(DefaultRootWindow(Connection), title);
+    }
 
     QSize size(Window window) const
     {
         XWindowAttributes attributes;
         XGetWindowAttributes(Connection, window, &attributes);
-        return {attributes.width, attributes.height};
+        return { attributes.width, attributes.height };
     }
 
     // What a window manager does when the user closes the window.
@@ -78,7 +80,7 @@ public:
     {
         XSetInputFocus(Connection, window, RevertToParent, CurrentTime);
         XSync(Connection, False);
-        for (int type : {KeyPress, KeyRelease}) {
+        for (int type : { KeyPress, KeyRelease }) {
             XEvent event = {};
             event.xkey.type = type;
             event.xkey.display = Connection;
@@ -87,8 +89,8 @@ public:
             event.xkey.time = CurrentTime;
             event.xkey.same_screen = True;
             event.xkey.keycode = XKeysymToKeycode(Connection, key);
-            XSendEvent(Connection, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
-                       &event);
+            XSendEvent(
+                Connection, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
         }
         XFlush(Connection);
     }
@@ -96,9 +98,9 @@ public:
     bool screenshot(const QString& path) const
     {
         return QProcess::execute(QStringLiteral("import"),
-                                 {QStringLiteral("-display"), QString::fromLatin1(Name),
-                                  QStringLiteral("-window"), QStringLiteral("root"), path})
-               == 0;
+                   { QStringLiteral("-display"), QString::fromLatin1(Name),
+                       QStringLiteral("-window"), QStringLiteral("root"), path })
+            == 0;
     }
 
     QByteArray Name;
@@ -177,8 +179,8 @@ private slots:
     {
         QProcess standIn;
         standIn.start(QStringLiteral(WIFI_LISTING_BIN),
-                      {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
-                       QStringLiteral("mode=bssid")});
+            { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
+                QStringLiteral("mode=bssid") });
         standIn.waitForFinished(10000);
         if (!standIn.readAllStandardOutput().contains("BSSID"))
             QSKIP("the listing stand-in does not list networks");
@@ -196,11 +198,13 @@ private slots:
 
         // The first scan starts with the window and the period is 3 s.
         QByteArray errors;
-        QVERIFY2(waitFor([&] {
-                     errors += program.readAllStandardError();
-                     return errors.contains("Scan applied:");
-                 }, 6000),
-                 errors.constData());
+        QVERIFY2(waitFor(
+                     [&] {
+                         errors += program.readAllStandardError();
+                         return errors.contains("Scan applied:");
+                     },
+                     6000),
+            errors.constData());
 
         // One screenshot per tab, moving on with the Right key; each must
         // differ from the one before, or the key did not switch tabs.
@@ -232,11 +236,11 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(WIFI_ANALYSER_BIN), binary));
         QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner);
         writeScript(dir.filePath(QStringLiteral("wifi-listing")),
-                    "if [ $# -ge 4 ]; then\n"
-                    "  echo $$ > \"$(dirname \"$0\")/listing.pid\"\n"
-                    "  exec sleep 60\n"
-                    "fi\n"
-                    "exit 0\n");
+            "if [ $# -ge 4 ]; then\n"
+            "  echo $$ > \"$(dirname \"$0\")/listing.pid\"\n"
+            "  exec sleep 60\n"
+            "fi\n"
+            "exit 0\n");
 
         XServer x;
         QVERIFY(x.start());
@@ -271,9 +275,9 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(WIFI_ANALYSER_BIN), binary));
         QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner);
         writeScript(dir.filePath(QStringLiteral("wifi-listing")),
-                    "echo \"$1\" >> \"$(dirname \"$0\")/calls.log\"\n"
-                    "[ \"$1\" = probe ] && exit 1\n"
-                    "exit 0\n");
+            "echo \"$1\" >> \"$(dirname \"$0\")/calls.log\"\n"
+            "[ \"$1\" = probe ] && exit 1\n"
+            "exit 0\n");
 
         XServer x;
         QVERIFY(x.start());
@@ -286,13 +290,15 @@ private slots:
         QFile calls(dir.filePath(QStringLiteral("calls.log")));
         QByteArray seen;
         // The relaunch is started without waiting for it.
-        QVERIFY(waitFor([&] {
-            if (calls.open(QIODevice::ReadOnly)) {
-                seen = calls.readAll();
-                calls.close();
-            }
-            return seen.contains("relaunch");
-        }, 5000));
+        QVERIFY(waitFor(
+            [&] {
+                if (calls.open(QIODevice::ReadOnly)) {
+                    seen = calls.readAll();
+                    calls.close();
+                }
+                return seen.contains("relaunch");
+            },
+            5000));
         QVERIFY2(seen.startsWith("probe\n"), seen.constData());
         QVERIFY2(!seen.contains("wlan"), "a scan ran although the probe failed");
     }

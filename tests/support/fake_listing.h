@@ -25,10 +25,14 @@ public:
         script.write("#!/bin/sh\n"
                      "echo \"$#\" >> \"$(dirname \"$0\")/calls.log\"\n"
                      "case $# in\n"
-                     "  4|5)\n" + networkMode + "\n  ;;\n"
-                     "  3)\n" + interfaceMode + "\n  ;;\n"
-                     "esac\n"
-                     "exit 0\n");
+                     "  4|5)\n"
+            + networkMode
+            + "\n  ;;\n"
+              "  3)\n"
+            + interfaceMode
+            + "\n  ;;\n"
+              "esac\n"
+              "exit 0\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::remove(callsPath());
@@ -69,10 +73,16 @@ inline QByteArray networkListing(int count)
 {
     QByteArray out;
     for (int i = 0; i < count; ++i) {
-        out += "SSID " + QByteArray::number(i + 1) + " : Fake " + QByteArray::number(i) + "\n"
-               "    BSSID 1 : 02:00:00:00:00:" + QByteArray::number(10 + i) + "\n"
-               "         Signal : " + QByteArray::number(40 + i) + "%\n"
-               "         Channel : " + QByteArray::number(1 + i % 11) + "\n\n";
+        out += "SSID " + QByteArray::number(i + 1) + " : Fake " + QByteArray::number(i)
+            + "\n"
+              "    BSSID 1 : 02:00:00:00:00:"
+            + QByteArray::number(10 + i)
+            + "\n"
+              "         Signal : "
+            + QByteArray::number(40 + i)
+            + "%\n"
+              "         Channel : "
+            + QByteArray::number(1 + i % 11) + "\n\n";
     }
     return out;
 }

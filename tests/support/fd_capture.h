@@ -11,7 +11,8 @@
 
 class FdCapture {
 public:
-    explicit FdCapture(int fd) : Fd(fd)
+    explicit FdCapture(int fd)
+        : Fd(fd)
     {
         flushAll();
         File.open();

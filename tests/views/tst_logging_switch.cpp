@@ -119,9 +119,8 @@ private slots:
         auto probe = std::make_shared<StopProbe>();
         FdCapture err(STDERR_FILENO);
         onLogStartResult(*Record, 7 - generationBehind,
-                         sourceStarted ? std::make_shared<AuxSourceState>() : nullptr,
-                         stopCounting(probe),
-                         sourceStarted ? Error::none() : Error::of(QStringLiteral("no source")));
+            sourceStarted ? std::make_shared<AuxSourceState>() : nullptr, stopCounting(probe),
+            sourceStarted ? Error::none() : Error::of(QStringLiteral("no source")));
         QCOMPARE(err.finish(), QByteArray());
         QCOMPARE(probe->Calls, sourceStarted ? 1 : 0);
         QVERIFY(box()->isEnabled());
@@ -139,7 +138,7 @@ private slots:
         auto probe = std::make_shared<StopProbe>();
         FdCapture err(STDERR_FILENO);
         onLogStartResult(*Record, 1, nullptr, stopCounting(probe),
-                         Error::of(QStringLiteral("<i>device gone</i>")));
+            Error::of(QStringLiteral("<i>device gone</i>")));
         QCOMPARE(lineCount(err.finish()), 1);
         QCOMPARE(probe->Calls, 0);
         QVERIFY(box()->isEnabled());
@@ -158,8 +157,8 @@ private slots:
         arrange(true, logStartingText());
         auto probe = std::make_shared<StopProbe>();
         FdCapture err(STDERR_FILENO);
-        onLogStartResult(*Record, 3, std::make_shared<AuxSourceState>(), stopCounting(probe),
-                         Error::none());
+        onLogStartResult(
+            *Record, 3, std::make_shared<AuxSourceState>(), stopCounting(probe), Error::none());
         const QByteArray logged = err.finish();
         QCOMPARE(lineCount(logged), 1);
         QCOMPARE(probe->Calls, 1);
@@ -169,7 +168,7 @@ private slots:
         QVERIFY(box()->isEnabled());
         QVERIFY(!box()->isChecked());
         QVERIFY2(box()->toolTip().startsWith(logFileFailureToolTip(QString()).left(10)),
-                 qPrintable(box()->toolTip()));
+            qPrintable(box()->toolTip()));
         QCOMPARE(Record->LogGeneration.load(), 4);
     }
 
@@ -181,8 +180,8 @@ private slots:
         arrange(true, logStartingText());
         auto probe = std::make_shared<StopProbe>();
         FdCapture err(STDERR_FILENO);
-        onLogStartResult(*Record, 5, std::make_shared<AuxSourceState>(), stopCounting(probe),
-                         Error::none());
+        onLogStartResult(
+            *Record, 5, std::make_shared<AuxSourceState>(), stopCounting(probe), Error::none());
         const QByteArray logged = err.finish();
         QVERIFY2(Record->CsvLog, logged.constData());
         QCOMPARE(lineCount(logged), 1);
@@ -211,14 +210,15 @@ private slots:
 
     void scansAreLoggedOnlyWhileLogging()
     {
-        NetworkList scan = toNetworkList({Network{QStringLiteral("Logged, \"quoted\""),
-                                                  QStringLiteral("aa:00"), -60, 0, 11, 0, 0, 0}});
+        NetworkList scan = toNetworkList({ Network {
+            QStringLiteral("Logged, \"quoted\""), QStringLiteral("aa:00"), -60, 0, 11, 0, 0, 0 } });
         // Off: nothing is written and nothing is started.
         logScanResults(*Record, scan);
 
         Record->LogGeneration = 1;
         arrange(true, logStartingText());
-        onLogStartResult(*Record, 1, std::make_shared<AuxSourceState>(), [] {}, Error::none());
+        onLogStartResult(
+            *Record, 1, std::make_shared<AuxSourceState>(), [] {}, Error::none());
         QVERIFY(Record->CsvLog);
         const QString path = Record->CsvLog->Path;
         logScanResults(*Record, scan);

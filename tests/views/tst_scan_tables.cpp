@@ -14,8 +14,8 @@
 
 namespace {
 
-Network network(const QString& ssid, const QString& bssid, int level, int channel = 6,
-                int extra = 0)
+Network network(
+    const QString& ssid, const QString& bssid, int level, int channel = 6, int extra = 0)
 {
     Network n;
     n.Ssid = ssid;
@@ -31,8 +31,7 @@ NetworkList listOf(int count, const QString& ssid = QStringLiteral("Net"))
     QVector<Network> records;
     for (int i = 0; i < count; ++i)
         records.append(network(ssid + QString::number(i),
-                               QStringLiteral("00:11:22:33:44:%1").arg(i, 2, 10, QLatin1Char('0')),
-                               -60 - i));
+            QStringLiteral("00:11:22:33:44:%1").arg(i, 2, 10, QLatin1Char('0')), -60 - i));
     return toNetworkList(records);
 }
 
@@ -83,11 +82,11 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QStringList>("headers");
-        const QStringList shared = {ssidHeader, bssidHeader, levelHeader, channelHeader,
-                                    extraValueHeader};
-        QTest::newRow("networks") << "networks" << (shared + QStringList{networksTabLabel});
+        const QStringList shared
+            = { ssidHeader, bssidHeader, levelHeader, channelHeader, extraValueHeader };
+        QTest::newRow("networks") << "networks" << (shared + QStringList { networksTabLabel });
         // The details table's last two headers are its own; only their presence is checked.
-        QTest::newRow("details") << "details" << (shared + QStringList{QString(), QString()});
+        QTest::newRow("details") << "details" << (shared + QStringList { QString(), QString() });
     }
     void startsEmptyWithHeaders()
     {
@@ -129,7 +128,7 @@ private slots:
         QTest::addColumn<int>("extra");
         QTest::addColumn<QString>("channelText");
         QTest::addColumn<QString>("extraText");
-        for (const char* which : {"networks", "details"}) {
+        for (const char* which : { "networks", "details" }) {
             const QString w = QString::fromLatin1(which);
             QTest::addRow("%s: channel given", which)
                 << w << 6 << 0 << QStringLiteral("6") << missingValueText;
@@ -149,7 +148,7 @@ private slots:
         // Markup and a format placeholder in the name must show literally.
         const QString ssid = QStringLiteral("<b>Caf\u00e9 %1</b>");
         fillBoth(toNetworkList(
-            {network(ssid, QStringLiteral("aa:bb:cc:dd:ee:ff"), -71, channel, extra)}));
+            { network(ssid, QStringLiteral("aa:bb:cc:dd:ee:ff"), -71, channel, extra) }));
         QTableWidget* t = table(which);
         QCOMPARE(t->rowCount(), 1);
         QCOMPARE(cellText(t, 0, 0), ssid);
@@ -195,8 +194,8 @@ private slots:
     {
         QFETCH(int, level);
         QFETCH(double, fraction);
-        QVector<Network> records = {network(QStringLiteral("A"), QStringLiteral("1"), level),
-                                    network(QStringLiteral("B"), QStringLiteral("2"), level)};
+        QVector<Network> records = { network(QStringLiteral("A"), QStringLiteral("1"), level),
+            network(QStringLiteral("B"), QStringLiteral("2"), level) };
         records[1].RadarAngle = 180.0;
         fillDetailsTable(*Record, toNetworkList(records));
         QTableWidget* t = Record->DetailsTable;
@@ -209,11 +208,11 @@ private slots:
     void detailsColumnsFollowContents()
     {
         QTableWidget* t = Record->DetailsTable;
-        fillDetailsTable(*Record, toNetworkList({network(QString(80, QLatin1Char('W')),
-                                                         QStringLiteral("1"), -60)}));
-        const int wide = t->columnWidth(0);
         fillDetailsTable(*Record,
-                         toNetworkList({network(QStringLiteral("W"), QStringLiteral("1"), -60)}));
+            toNetworkList({ network(QString(80, QLatin1Char('W')), QStringLiteral("1"), -60) }));
+        const int wide = t->columnWidth(0);
+        fillDetailsTable(
+            *Record, toNetworkList({ network(QStringLiteral("W"), QStringLiteral("1"), -60) }));
         QVERIFY2(t->columnWidth(0) < wide / 4, qPrintable(QString::number(t->columnWidth(0))));
     }
 
@@ -223,8 +222,8 @@ private slots:
         QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
         fillNetworksTable(*Record, listOf(4));
         QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
-        fillNetworksTable(*Record, toNetworkList({network(QString(120, QLatin1Char('W')),
-                                                          QStringLiteral("1"), -50)}));
+        fillNetworksTable(*Record,
+            toNetworkList({ network(QString(120, QLatin1Char('W')), QStringLiteral("1"), -50) }));
         QCOMPARE(t->columnWidth(signalBarColumn), signalBarColumnWidth);
         QVERIFY(t->columnWidth(0) > signalBarColumnWidth);
     }
@@ -247,7 +246,7 @@ private slots:
         const QString sheet = signalBarStyleSheet(percentage);
         QVERIFY2(sheet.contains(color), qPrintable(sheet));
         for (const QString& other :
-             {strongSignalColorName, mediumSignalColorName, weakSignalColorName})
+            { strongSignalColorName, mediumSignalColorName, weakSignalColorName })
             QVERIFY(other == color || !sheet.contains(other));
     }
 
@@ -267,8 +266,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, percentage);
         QFETCH(QString, chunk);
-        fillNetworksTable(*Record,
-                          toNetworkList({network(QStringLiteral("N"), QStringLiteral("1"), level)}));
+        fillNetworksTable(
+            *Record, toNetworkList({ network(QStringLiteral("N"), QStringLiteral("1"), level) }));
         auto* bar = qobject_cast<QProgressBar*>(Record->NetTable->cellWidget(0, signalBarColumn));
         QVERIFY(bar);
         QCOMPARE(bar->minimum(), 0);
@@ -278,8 +277,8 @@ private slots:
         QCOMPARE(bar->text(), QStringLiteral("%1%").arg(percentage));
         bar->resize(signalBarColumnWidth, 24);
         const QImage image = bar->grab().toImage();
-        const QColor left = image.pixelColor(8 * image.width() / signalBarColumnWidth,
-                                             image.height() / 2);
+        const QColor left
+            = image.pixelColor(8 * image.width() / signalBarColumnWidth, image.height() / 2);
         if (chunk.isEmpty())
             QVERIFY2(left.lightness() > 200, qPrintable(left.name()));
         else
