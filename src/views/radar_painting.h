@@ -1,14 +1,21 @@
 #pragma once
 
+#include "views/radar_widget.h"
+
 #include <QColor>
-#include <QPixmap>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPointF>
+#include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QVector>
+#include <vector>
 
 class QPainter;
 struct Network;
-struct RadarWidget;
 
 // Side of a trail dot, and the offset of a network's name from its dot.
 inline constexpr double radarMarkSize = 8.0;
@@ -50,17 +57,34 @@ QPointF radarPoint(double cx, double cy, double angle, double distance);
 double trailAgeFactor(int age);
 QColor levelColor(qint32 level, double age);
 
-// The rings, cross and background only change with the widget's size, so a
-// repaint can copy them instead of stroking dashed circles again.
-struct RadarBackdrop {
+// Between two scans only the sweep line moves, so a repaint can copy the
+// frame without the sweep and redraw just the strip the sweep covers. The
+// snapshot says which scan, history, size and font the copy was made for.
+struct RadarFrameCache {
+    struct Entry {
+        const Network* Record = nullptr;
+        QString Ssid;
+        qint32 Level = 0;
+        double Angle = 0;
+        QRect Bounds;  // everything the dot and its label can touch
+    };
     QSize Size;
     qreal PixelRatio = 0;
-    QPixmap Pixmap;
+    QImage::Format Format = QImage::Format_Invalid;
+    QSize Dpi;
+    QFont Font;
+    std::vector<Entry> Entries;
+    QHash<QString, QVector<RadarSample>> History;
+    QImage Backdrop;  // background, rings and cross
+    QImage Still;     // the whole frame but the sweep
+    QRect CaptionBounds;
 };
 
-// Paints the radar onto its widget; call from its paint event. With a
-// backdrop the static part is drawn once per size and reused.
-void paintRadar(RadarWidget& radar, RadarBackdrop* backdrop = nullptr);
+// Paints the radar onto its widget; call from its paint event. With a cache
+// the parts that did not change since the last paint are copied.
+void paintRadar(RadarWidget& radar, RadarFrameCache* cache = nullptr);
+// The pixels the sweep line towards the given end point can touch.
+QRegion radarSweepFootprint(double cx, double cy, const QPointF& end);
 void paintRadarTrails(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r);
 void paintRadarNetwork(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r,
                        Network& network);

@@ -30,9 +30,9 @@ std::shared_ptr<RadarWidget> newRadarWidget(QWidget* parent)
     // Every paint covers the whole widget, so Qt need not clear it first.
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    auto backdrop = std::make_shared<RadarBackdrop>();
-    widget->paintHook = [radar, backdrop](QPaintEvent* event, const auto&) {
-        onRadarPaint(*radar, event, backdrop.get());
+    auto cache = std::make_shared<RadarFrameCache>();
+    widget->paintHook = [radar, cache](QPaintEvent* event, const auto&) {
+        onRadarPaint(*radar, event, cache.get());
     };
 
     radar->SweepTimer = new QTimer(widget);
@@ -77,9 +77,9 @@ void onRadarSweepTick(RadarWidget& radar)
         radar.Widget->update();
 }
 
-void onRadarPaint(RadarWidget& radar, QPaintEvent*, RadarBackdrop* backdrop)
+void onRadarPaint(RadarWidget& radar, QPaintEvent*, RadarFrameCache* cache)
 {
-    paintRadar(radar, backdrop);
+    paintRadar(radar, cache);
 }
 
 void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event)

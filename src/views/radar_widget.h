@@ -11,7 +11,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QTimer;
 class QWidget;
-struct RadarBackdrop;
+struct RadarFrameCache;
 
 struct RadarSample {
     double Angle = 0;
@@ -43,7 +43,7 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks);
 QString radarHistoryKey(const Network& network);
 
 void onRadarSweepTick(RadarWidget& radar);
-void onRadarPaint(RadarWidget& radar, QPaintEvent* event, RadarBackdrop* backdrop = nullptr);
+void onRadarPaint(RadarWidget& radar, QPaintEvent* event, RadarFrameCache* cache = nullptr);
 void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event);
 void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event);
 // Rich text that shows every value literally.

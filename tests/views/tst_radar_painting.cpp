@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(at(image, g.cx, g.cy - 0.9 * r), cross);
         QCOMPARE(at(image, g.cx, g.cy + 0.6 * r), cross);
         QCOMPARE(at(image, g.cx - r - 3, g.cy), background);
-        QCOMPARE(at(image, g.cx, g.cy + r + 3), background);
+        QCOMPARE(at(image, g.cx, g.cy - r - 3), background);
 
         // Four dashed rings at quarters of R, nothing of their colour between them.
         int onRing[5] = {};
@@ -352,31 +352,61 @@ private slots:
         QCOMPARE(c.alpha(), colour.alpha());
     }
 
-    void cachedBackdropMatchesAFreshPaint_data()
+    // A repaint from the cache must give exactly the pixels of a full paint,
+    // wherever the sweep stands, also after a resize and after a new scan.
+    void cachedFrameMatchesAFullPaint_data()
     {
         QTest::addColumn<QSize>("first");
         QTest::addColumn<QSize>("second");
-        QTest::newRow("same size") << QSize(600, 450) << QSize(600, 450);
-        QTest::newRow("after a resize") << QSize(600, 450) << QSize(480, 700);
+        QTest::addColumn<bool>("newScan");
+        QTest::newRow("same size") << QSize(600, 450) << QSize(600, 450) << false;
+        QTest::newRow("after a resize") << QSize(600, 450) << QSize(480, 700) << false;
+        QTest::newRow("after a scan") << QSize(640, 480) << QSize(640, 480) << true;
     }
-    void cachedBackdropMatchesAFreshPaint()
+    void cachedFrameMatchesAFullPaint()
     {
         QFETCH(QSize, first);
         QFETCH(QSize, second);
-        RadarFixture fixture(first.width(), first.height());
-        RadarWidget& radar = *fixture.radar;
-        radar.SweepAngle = 33;
-        radar.Networks = {makeNetwork("One", "01", -70, 0), makeNetwork("Two", "02", -55, 180)};
-        recordHistory(radar, radar.Networks);
-        grabRadar(radar);
+        QFETCH(bool, newScan);
+        // A child at an offset, as in the window, grabbed through its parent.
+        QWidget parent;
+        parent.resize(second + QSize(20, 30));
+        std::shared_ptr<RadarWidget> shared = newRadarWidget(&parent);
+        RadarWidget& radar = *shared;
+        radar.SweepTimer->stop();
+        radar.Widget->move(7, 13);
+        radar.Widget->resize(first);
+        const auto scan = [&radar](int shift) {
+            NetworkList list;
+            for (int i = 0; i < 30; ++i) {
+                list.push_back(makeNetwork(QString("Network %1 <b>").arg(i), QString("ap%1").arg(i),
+                                           -100 + (i * 7 + shift) % 55, 12.0 * i));
+            }
+            radar.Networks = list;
+            recordHistory(radar, list);
+        };
+        scan(0);
+        scan(3);
+        parent.grab();
         radar.Widget->resize(second);
-        const QImage cached = grabRadar(radar);
+        if (newScan)
+            scan(11);
 
         auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
-        widget->paintHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
-        const QImage fresh = grabRadar(radar);
-        QCOMPARE(cached.size(), second);
-        QVERIFY(cached == fresh);
+        const auto cachedHook = widget->paintHook;
+        const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
+        for (double angle = 0; angle < fullCircle; angle += 7.5) {
+            radar.SweepAngle = angle;
+            widget->paintHook = cachedHook;
+            const QImage cached = radar.Widget->grab().toImage();
+            const QImage viaParent = parent.grab().toImage();
+            widget->paintHook = fullHook;
+            const QImage full = radar.Widget->grab().toImage();
+            const QImage fullViaParent = parent.grab().toImage();
+            QCOMPARE(cached.size(), second);
+            QVERIFY2(cached == full, qPrintable(QString::number(angle)));
+            QVERIFY2(viaParent == fullViaParent, qPrintable(QString::number(angle)));
+        }
     }
 };
 
