@@ -387,14 +387,18 @@ private slots:
         };
         scan(0);
         scan(3);
+
+        auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
+        RadarFrameCache cache;
+        const auto cachedHook = [&radar, &cache](QPaintEvent*, const auto&) {
+            paintRadar(radar, &cache);
+        };
+        const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
+        widget->paintHook = cachedHook;
         parent.grab();
         radar.Widget->resize(second);
         if (newScan)
             scan(11);
-
-        auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
-        const auto cachedHook = widget->paintHook;
-        const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
         for (double angle = 0; angle < fullCircle; angle += 7.5) {
             radar.SweepAngle = angle;
             widget->paintHook = cachedHook;
@@ -407,6 +411,8 @@ private slots:
             QVERIFY2(cached == full, qPrintable(QString::number(angle)));
             QVERIFY2(viaParent == fullViaParent, qPrintable(QString::number(angle)));
         }
+        QCOMPARE(cache.Still.size(), second);
+        QCOMPARE(cache.Entries.size(), size_t(30));
     }
 };
 
