@@ -1,5 +1,7 @@
 // Cost of one radar repaint at the main window's size. The radar repaints 20
 // times a second, so the share of one core is the paint time times 20.
+// With --window it instead shows the radar with a typical scan in a window of
+// that size, for whole-process measurements beside bare_window.
 
 #include "core/network.h"
 #include "platform/hooked_widget.h"
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -108,6 +111,23 @@ void BM_PaintBareFill(benchmark::State& state)
     runPaints(state, [&](QImage& target) { widget.render(&target); });
 }
 
+int showWindow(int argc, char** argv)
+{
+    constexpr int typicalNetworks = 30;
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(benchWidth, benchHeight);
+    auto* layout = new QVBoxLayout(&window);
+    BenchRadar bench(typicalNetworks);
+    bench.radar->Widget->setParent(&window);
+    layout->addWidget(bench.radar->Widget);
+    bench.radar->SweepTimer->start(radarSweepIntervalMs);
+    window.show();
+    const int status = application.exec();
+    bench.radar->Widget->setParent(nullptr);
+    return status;
+}
+
 } // namespace
 
 BENCHMARK(BM_PaintBareFill)->Unit(benchmark::kMicrosecond);
@@ -116,6 +136,8 @@ BENCHMARK(BM_PaintRadarUncached)->Arg(0)->Arg(30)->Arg(200)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--window") == 0)
+        return showWindow(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
