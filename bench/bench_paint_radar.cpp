@@ -58,14 +58,13 @@ struct BenchRadar {
 
 void reportCoreShare(benchmark::State& state, std::chrono::steady_clock::duration elapsed)
 {
-    const double perPaint =
-        std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
+    const double perPaint
+        = std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
     state.counters["ms_per_paint"] = perPaint * 1e3;
     state.counters["core_pct_at_20fps"] = perPaint * framesPerSecond * 100;
 }
 
-template <class Paint>
-void runPaints(benchmark::State& state, Paint paint)
+template <class Paint> void runPaints(benchmark::State& state, Paint paint)
 {
     QImage target(benchWidth, benchHeight, QImage::Format_RGB32);
     const auto start = std::chrono::steady_clock::now();

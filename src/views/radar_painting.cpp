@@ -3,7 +3,7 @@
 #include "core/level_scale.h"
 #include "core/network.h"
 #include "core/radar_angle.h"
-#include "views/radar_geometry.h"
+#include "views/meter_geometry.h"
 #include "views/radar_widget.h"
 
 #include <QFontMetrics>
@@ -157,7 +157,7 @@ bool sameScene(const RadarFrameCache& cache, const RadarWidget& radar)
 }
 
 void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font, double h,
-                  double cx, double cy, double r)
+    double cx, double cy, double r)
 {
     cache.Font = font;
     cache.History = radar.History;
@@ -180,8 +180,8 @@ void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font,
             entry.Angle = network->RadarAngle;
             const QPointF p(network->RadarX, network->RadarY);
             const QPoint label = truncated(p.x() + radarMarkSize, p.y() - radarMarkSize);
-            entry.Bounds =
-                markBounds(p, radarDotSize).united(textBounds(metrics, label, network->Ssid));
+            entry.Bounds
+                = markBounds(p, radarDotSize).united(textBounds(metrics, label, network->Ssid));
         }
         cache.Entries.push_back(entry);
     }
@@ -189,8 +189,8 @@ void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font,
 }
 
 // Brings the cached layers up to date; false when the target cannot use them.
-bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter, double w,
-                  double h, double cx, double cy, double r)
+bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter, double w, double h,
+    double cx, double cy, double r)
 {
     const QImage::Format format = targetFormat(painter);
     if (format == QImage::Format_Invalid)
@@ -198,8 +198,8 @@ bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter,
     const QSize size = radar.Widget->size();
     const qreal ratio = radar.Widget->devicePixelRatioF();
     const QSize dpi(radar.Widget->logicalDpiX(), radar.Widget->logicalDpiY());
-    const bool sameFrame = cache.Size == size && cache.PixelRatio == ratio
-        && cache.Format == format && cache.Dpi == dpi;
+    const bool sameFrame = cache.Size == size && cache.PixelRatio == ratio && cache.Format == format
+        && cache.Dpi == dpi;
     if (!sameFrame) {
         cache.Size = size;
         cache.PixelRatio = ratio;
@@ -217,14 +217,14 @@ bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter,
 // Copies the frame without the sweep, then paints every layer again, in
 // order, clipped to the sweep's strip. Outside the strip the copy is what a
 // full paint would give; inside it the clipped paint is.
-void paintFromCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter, double cx,
-                    double cy, double r)
+void paintFromCache(
+    RadarFrameCache& cache, RadarWidget& radar, QPainter& painter, double cx, double cy, double r)
 {
     for (const NetworkRef& network : radar.Networks) {
         if (!network)
             continue;
-        const QPointF p = radarPoint(cx, cy, network->RadarAngle,
-                                     radarBlipDistance(levelFraction(network->Level), r));
+        const QPointF p = radarPoint(
+            cx, cy, network->RadarAngle, radarBlipDistance(levelFraction(network->Level), r));
         network->RadarX = p.x();
         network->RadarY = p.y();
     }
@@ -270,8 +270,8 @@ QPointF radarPoint(double cx, double cy, double angle, double distance)
 
 double trailAgeFactor(int age)
 {
-    static constexpr double factors[radarTrailLength] = {trailFadeNewest, 0.5, trailFadeMiddle,
-                                                         0.25, trailFadeOldest};
+    static constexpr double factors[radarTrailLength]
+        = { trailFadeNewest, 0.5, trailFadeMiddle, 0.25, trailFadeOldest };
     return factors[std::clamp(age, 0, radarTrailLength - 1)];
 }
 
@@ -289,7 +289,7 @@ QColor levelColor(qint32 level, double age)
         red = colorScale - redSlope * u;
     }
     return QColor(static_cast<int>(red), static_cast<int>(green), static_cast<int>(trailBlue),
-                  static_cast<int>(a * colorScale));
+        static_cast<int>(a * colorScale));
 }
 
 QRegion radarSweepFootprint(double cx, double cy, const QPointF& end)
@@ -356,8 +356,8 @@ void paintRadarTrails(const RadarWidget& radar, QPainter& painter, double cx, do
     }
 }
 
-void paintRadarNetwork(const RadarWidget&, QPainter& painter, double cx, double cy, double r,
-                       Network& network)
+void paintRadarNetwork(
+    const RadarWidget&, QPainter& painter, double cx, double cy, double r, Network& network)
 {
     const double d = radarBlipDistance(levelFraction(network.Level), r);
     const QPointF p = radarPoint(cx, cy, network.RadarAngle, d);

@@ -43,8 +43,7 @@ inline const QColor radarCaptionColor = QColor(200, 200, 200);
 inline constexpr int radarSweepWidth = 2;
 inline constexpr double radarDotSize = 10.0;
 
-inline const QString radarCaption =
-    QStringLiteral("Stronger signals lie farther from the centre");
+inline const QString radarCaption = QStringLiteral("Stronger signals lie farther from the centre");
 
 double radarRadius(double width, double height);
 QPointF radarCentre(double width, double height);
@@ -66,7 +65,7 @@ struct RadarFrameCache {
         QString Ssid;
         qint32 Level = 0;
         double Angle = 0;
-        QRect Bounds;  // everything the dot and its label can touch
+        QRect Bounds; // everything the dot and its label can touch
     };
     QSize Size;
     qreal PixelRatio = 0;
@@ -75,8 +74,8 @@ struct RadarFrameCache {
     QFont Font;
     std::vector<Entry> Entries;
     QHash<QString, QVector<RadarSample>> History;
-    QImage Backdrop;  // background, rings and cross
-    QImage Still;     // the whole frame but the sweep
+    QImage Backdrop; // background, rings and cross
+    QImage Still; // the whole frame but the sweep
     QRect CaptionBounds;
 };
 
@@ -86,5 +85,5 @@ void paintRadar(RadarWidget& radar, RadarFrameCache* cache = nullptr);
 // The pixels the sweep line towards the given end point can touch.
 QRegion radarSweepFootprint(double cx, double cy, const QPointF& end);
 void paintRadarTrails(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r);
-void paintRadarNetwork(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r,
-                       Network& network);
+void paintRadarNetwork(
+    const RadarWidget& radar, QPainter& painter, double cx, double cy, double r, Network& network);

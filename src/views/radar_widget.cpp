@@ -15,9 +15,9 @@ namespace {
 
 // Tool tips guess rich text, so the tip is always rich text with its values
 // escaped; white-space:pre keeps runs of spaces in a name as they are.
-inline const QString radarToolTipFormat =
-    QStringLiteral("<p style='white-space:pre'>SSID: %1<br>BSSID: %2<br>Level: %3 dBm<br>"
-                   "Channel: %4<br>Extra: %5</p>");
+inline const QString radarToolTipFormat
+    = QStringLiteral("<p style='white-space:pre'>SSID: %1<br>BSSID: %2<br>Level: %3 dBm<br>"
+                     "Channel: %4<br>Extra: %5</p>");
 
 } // namespace
 
@@ -36,14 +36,13 @@ std::shared_ptr<RadarWidget> newRadarWidget(QWidget* parent)
     };
 
     radar->SweepTimer = new QTimer(widget);
-    QObject::connect(radar->SweepTimer, &QTimer::timeout, widget,
-                     [radar] { onRadarSweepTick(*radar); });
+    QObject::connect(
+        radar->SweepTimer, &QTimer::timeout, widget, [radar] { onRadarSweepTick(*radar); });
     radar->SweepTimer->start(radarSweepIntervalMs);
 
     widget->setMouseTracking(true);
-    widget->mouseMoveHook = [radar](QMouseEvent* event, const auto&) {
-        onRadarMouseMove(*radar, event);
-    };
+    widget->mouseMoveHook
+        = [radar](QMouseEvent* event, const auto&) { onRadarMouseMove(*radar, event); };
     return radar;
 }
 
@@ -62,7 +61,7 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks)
             continue;
         QVector<RadarSample>& samples = radar.History[key];
         samples.append(
-            RadarSample{network->RadarAngle, levelFraction(network->Level), network->Level});
+            RadarSample { network->RadarAngle, levelFraction(network->Level), network->Level });
         if (samples.size() > radarHistoryLength)
             samples.remove(0, samples.size() - radarHistoryLength);
     }
@@ -89,13 +88,12 @@ void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event)
 
 QString radarToolTipText(const Network& network)
 {
-    const QString channel =
-        network.Channel == 0 ? missingValueText : formatInteger(network.Channel);
-    const QString extra =
-        network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
+    const QString channel
+        = network.Channel == 0 ? missingValueText : formatInteger(network.Channel);
+    const QString extra
+        = network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
     return radarToolTipFormat.arg(network.Ssid.toHtmlEscaped(), network.Bssid.toHtmlEscaped(),
-                                  formatInteger(network.Level), channel.toHtmlEscaped(),
-                                  extra.toHtmlEscaped());
+        formatInteger(network.Level), channel.toHtmlEscaped(), extra.toHtmlEscaped());
 }
 
 void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event)
@@ -120,6 +118,6 @@ void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event)
         event->ignore();
         return;
     }
-    QToolTip::showText(event->globalPos(), radarToolTipText(*candidate), radar.Widget, QRect(),
-                       radarToolTipMs);
+    QToolTip::showText(
+        event->globalPos(), radarToolTipText(*candidate), radar.Widget, QRect(), radarToolTipMs);
 }

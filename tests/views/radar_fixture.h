@@ -21,8 +21,8 @@ struct RadarFixture {
     RadarFixture& operator=(const RadarFixture&) = delete;
 };
 
-inline NetworkRef makeNetwork(const QString& ssid, const QString& bssid, qint32 level,
-                              double angle = 0, qint32 channel = 6)
+inline NetworkRef makeNetwork(
+    const QString& ssid, const QString& bssid, qint32 level, double angle = 0, qint32 channel = 6)
 {
     auto network = std::make_shared<Network>();
     network->Ssid = ssid;

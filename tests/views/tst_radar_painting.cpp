@@ -3,7 +3,7 @@
 #include "core/level_scale.h"
 #include "core/radar_angle.h"
 #include "platform/hooked_widget.h"
-#include "views/radar_geometry.h"
+#include "views/meter_geometry.h"
 #include "views/radar_painting.h"
 
 #include <QImage>
@@ -43,7 +43,7 @@ QColor blended(const QColor& top, const QColor& under)
     const double a = top.alphaF();
     auto mix = [a](int t, int u) { return static_cast<int>(std::lround(t * a + u * (1 - a))); };
     return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()),
-                  mix(top.blue(), under.blue()));
+        mix(top.blue(), under.blue()));
 }
 
 bool anyPixelAround(const QImage& image, QPointF p, const QColor& colour)
@@ -73,7 +73,7 @@ struct Geometry {
 Geometry geometryOf(int width, int height)
 {
     const double r = radarRadiusFactor * std::min(width, height);
-    return {0.5 * width, 0.5 * height, r};
+    return { 0.5 * width, 0.5 * height, r };
 }
 
 QPointF onRadar(const Geometry& g, double angle, double distance)
@@ -178,7 +178,7 @@ private slots:
         fixture.radar->SweepAngle = angle;
         const QImage image = grabRadar(*fixture.radar);
         const Geometry g = geometryOf(500, 420);
-        for (double share : {0.3, 0.7, 0.95})
+        for (double share : { 0.3, 0.7, 0.95 })
             QVERIFY(anyPixelAround(image, onRadar(g, angle, share * g.r), sweep));
         QVERIFY(!anyPixelAround(image, onRadar(g, angle + fullCircle / 2, 0.7 * g.r), sweep));
         QVERIFY(!anyPixelAround(image, onRadar(g, angle, g.r + 4), sweep));
@@ -208,7 +208,7 @@ private slots:
         RadarFixture fixture(width, height);
         fixture.radar->SweepAngle = angle + 90;
         NetworkRef network = makeNetwork("Lab", "aa", level, angle);
-        fixture.radar->Networks = {network};
+        fixture.radar->Networks = { network };
         const QImage image = grabRadar(*fixture.radar);
 
         const Geometry g = geometryOf(width, height);
@@ -226,11 +226,11 @@ private slots:
         RadarFixture fixture(600, 500);
         NetworkRef weak = makeNetwork("Weak", "01", -95, 10);
         NetworkRef strong = makeNetwork("Strong", "02", -52, 250);
-        fixture.radar->Networks = {weak, strong};
+        fixture.radar->Networks = { weak, strong };
         grabRadar(*fixture.radar);
         const QPointF p(strong->RadarX + 4, strong->RadarY - 3);
         QMouseEvent event(QEvent::MouseMove, p, fixture.radar->Widget->mapToGlobal(p.toPoint()),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         onRadarMouseMove(*fixture.radar, &event);
         QVERIFY(event.isAccepted());
         QCOMPARE(QToolTip::text(), radarToolTipText(*strong));
@@ -242,7 +242,7 @@ private slots:
         RadarFixture fixture(500, 500);
         fixture.radar->SweepAngle = 270;
         NetworkRef network = makeNetwork("WWWWWWWW", "aa", -75, 90);
-        fixture.radar->Networks = {network};
+        fixture.radar->Networks = { network };
         const QImage image = grabRadar(*fixture.radar);
         const int left = static_cast<int>(network->RadarX + radarMarkSize);
         const int baseline = static_cast<int>(network->RadarY - radarMarkSize);
@@ -284,12 +284,13 @@ private slots:
         const auto angleOf = [](int scan) { return 15.0 + 30.0 * scan; };
         const auto levelOf = [](int scan) { return -98 + 5 * scan; };
         for (int scan = 0; scan < samples; ++scan)
-            recordHistory(*fixture.radar, {makeNetwork("Gone", "aa", levelOf(scan), angleOf(scan))});
+            recordHistory(
+                *fixture.radar, { makeNetwork("Gone", "aa", levelOf(scan), angleOf(scan)) });
         // The access point has left the scan: trail only, no dot.
         const QImage image = grabRadar(*fixture.radar);
         const Geometry g = geometryOf(600, 600);
 
-        const double fades[] = {trailFadeNewest, 0.5, trailFadeMiddle, 0.25, trailFadeOldest};
+        const double fades[] = { trailFadeNewest, 0.5, trailFadeMiddle, 0.25, trailFadeOldest };
         for (int scan = 0; scan < samples; ++scan) {
             const int age = samples - 1 - scan;
             const double fraction = levelFraction(levelOf(scan));
@@ -300,10 +301,9 @@ private slots:
                 QVERIFY2(seen == background, qPrintable(where));
                 continue;
             }
-            const QColor expected =
-                blended(::levelColor(levelOf(scan), fades[age]), background);
+            const QColor expected = blended(::levelColor(levelOf(scan), fades[age]), background);
             QVERIFY2(near(seen, expected, 2),
-                     qPrintable(where + " " + seen.name() + " " + expected.name()));
+                qPrintable(where + " " + seen.name() + " " + expected.name()));
         }
     }
 
@@ -312,7 +312,8 @@ private slots:
         RadarFixture fixture(400, 400);
         fixture.radar->SweepAngle = 180;
         // Same place, different colours: what shows is the older one on top.
-        fixture.radar->History.insert("aa", {RadarSample{45, 0.6, -100}, RadarSample{45, 0.6, -50}});
+        fixture.radar->History.insert(
+            "aa", { RadarSample { 45, 0.6, -100 }, RadarSample { 45, 0.6, -50 } });
         const QImage image = grabRadar(*fixture.radar);
         const Geometry g = geometryOf(400, 400);
         // Off the rings: 0.58 R.
@@ -320,7 +321,7 @@ private slots:
         const QColor newer = blended(::levelColor(-50, trailFadeNewest), background);
         const QColor expected = blended(::levelColor(-100, 0.5), newer);
         QVERIFY2(near(at(image, p.x(), p.y()), expected, 2),
-                 qPrintable(at(image, p.x(), p.y()).name() + " " + expected.name()));
+            qPrintable(at(image, p.x(), p.y()).name() + " " + expected.name()));
     }
 
     void levelColor_data()
@@ -337,8 +338,8 @@ private slots:
         QTest::newRow("above the ceiling") << -10 << 1.0 << QColor(75, 255, 60, 255);
         QTest::newRow("age above one") << -75 << 3.0 << QColor(255, 255, 60, 255);
         QTest::newRow("age below zero") << -75 << -0.5 << QColor(255, 255, 60, 0);
-        QTest::newRow("oldest fade") << -100 << trailFadeOldest
-                                     << QColor(255, 60, 60, int(trailFadeOldest * 255));
+        QTest::newRow("oldest fade")
+            << -100 << trailFadeOldest << QColor(255, 60, 60, int(trailFadeOldest * 255));
     }
     void levelColor()
     {
@@ -380,7 +381,7 @@ private slots:
             NetworkList list;
             for (int i = 0; i < 30; ++i) {
                 list.push_back(makeNetwork(QString("Network %1 <b>").arg(i), QString("ap%1").arg(i),
-                                           -100 + (i * 7 + shift) % 55, 12.0 * i));
+                    -100 + (i * 7 + shift) % 55, 12.0 * i));
             }
             radar.Networks = list;
             recordHistory(radar, list);
@@ -390,9 +391,8 @@ private slots:
 
         auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
         RadarFrameCache cache;
-        const auto cachedHook = [&radar, &cache](QPaintEvent*, const auto&) {
-            paintRadar(radar, &cache);
-        };
+        const auto cachedHook
+            = [&radar, &cache](QPaintEvent*, const auto&) { paintRadar(radar, &cache); };
         const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
         widget->paintHook = cachedHook;
         parent.grab();

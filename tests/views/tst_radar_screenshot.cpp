@@ -14,13 +14,12 @@ class TestRadarScreenshot : public QObject {
 private slots:
     void busyRadarKeepsEveryLabelInside()
     {
-        const QStringList names = {
-            "Home-5G", "FRITZ!Box 7590 XY", "Vodafone-A1B2", "eduroam", "DIRECT-7F-HP OfficeJet",
-            "<img src=x><b>big</b>", "Caf\u00e9 Z\u00fcrich", "", "Guest, 2nd floor",
-            "\"quoted\" name", "TP-Link_3C4D", "NETGEAR42", "Office", "Office", "Printer",
-            "iPhone von Anna", "Galaxy S22 5G", "Telekom_FON", "Starbucks WiFi", "Lab %1 %2",
-            "Neighbour", "WLAN-8842", "UPC1234567", "Airport Free WiFi", "Kitchen",
-            "Garage extender", "ASUS_88U", "Hotel Lobby", "Simulated AP 29", "Simulated AP 30"};
+        const QStringList names = { "Home-5G", "FRITZ!Box 7590 XY", "Vodafone-A1B2", "eduroam",
+            "DIRECT-7F-HP OfficeJet", "<img src=x><b>big</b>", "Caf\u00e9 Z\u00fcrich", "",
+            "Guest, 2nd floor", "\"quoted\" name", "TP-Link_3C4D", "NETGEAR42", "Office", "Office",
+            "Printer", "iPhone von Anna", "Galaxy S22 5G", "Telekom_FON", "Starbucks WiFi",
+            "Lab %1 %2", "Neighbour", "WLAN-8842", "UPC1234567", "Airport Free WiFi", "Kitchen",
+            "Garage extender", "ASUS_88U", "Hotel Lobby", "Simulated AP 29", "Simulated AP 30" };
         RadarFixture fixture(1200, 680);
         RadarWidget& radar = *fixture.radar;
         radar.SweepAngle = 40;
@@ -29,8 +28,9 @@ private slots:
             const int n = names.size();
             for (int i = 0; i < n; ++i) {
                 const qint32 level = -92 + (i * 17 + scan * 3) % 45;
-                list.push_back(makeNetwork(names[i], QString("02:00:00:00:00:%1").arg(i, 2, 10, QChar('0')),
-                                           level, fullCircle * i / n, 1 + i % 11));
+                list.push_back(
+                    makeNetwork(names[i], QString("02:00:00:00:00:%1").arg(i, 2, 10, QChar('0')),
+                        level, fullCircle * i / n, 1 + i % 11));
             }
             radar.Networks = list;
             recordHistory(radar, list);
@@ -41,13 +41,13 @@ private slots:
         const QFontMetrics metrics(radar.Widget->font());
         const QRect inside = radar.Widget->rect();
         for (const NetworkRef& network : radar.Networks) {
-            const QPoint origin(int(network->RadarX + radarMarkSize),
-                                int(network->RadarY - radarMarkSize));
+            const QPoint origin(
+                int(network->RadarX + radarMarkSize), int(network->RadarY - radarMarkSize));
             const QRect label = metrics.boundingRect(network->Ssid).translated(origin);
             QVERIFY2(network->Ssid.isEmpty() || inside.contains(label), qPrintable(network->Ssid));
         }
-        const QRect caption =
-            metrics.boundingRect(radarCaption).translated(10, inside.height() - 10);
+        const QRect caption
+            = metrics.boundingRect(radarCaption).translated(10, inside.height() - 10);
         QVERIFY(inside.contains(caption));
     }
 };

@@ -26,8 +26,8 @@ QString renderedText(const QString& richText)
 
 QMouseEvent moveEvent(QWidget* widget, QPointF local)
 {
-    return QMouseEvent(QEvent::MouseMove, local, widget->mapToGlobal(local.toPoint()),
-                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    return QMouseEvent(QEvent::MouseMove, local, widget->mapToGlobal(local.toPoint()), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
 }
 
 // Handed to the hover handler directly: Qt's tool tip filters application
@@ -46,10 +46,7 @@ Q_DECLARE_METATYPE(QVector<Dot>)
 class TestRadarWidget : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        QToolTip::hideText();
-    }
+    void cleanup() { QToolTip::hideText(); }
 
     void startsAnimatedAndTracksTheMouse()
     {
@@ -101,9 +98,15 @@ private slots:
         QTest::addColumn<QString>("ssid");
         QTest::addColumn<QString>("bssid");
         QTest::addColumn<QString>("key");
-        QTest::newRow("bssid wins") << "Home" << "aa:bb:cc:dd:ee:01" << "aa:bb:cc:dd:ee:01";
-        QTest::newRow("no bssid, ssid") << "Home" << "" << "Home";
-        QTest::newRow("neither") << "" << "" << "";
+        QTest::newRow("bssid wins") << "Home"
+                                    << "aa:bb:cc:dd:ee:01"
+                                    << "aa:bb:cc:dd:ee:01";
+        QTest::newRow("no bssid, ssid") << "Home"
+                                        << ""
+                                        << "Home";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "";
     }
     void historyKey()
     {
@@ -111,12 +114,12 @@ private slots:
         QFETCH(QString, bssid);
         QFETCH(QString, key);
         RadarFixture fixture;
-        recordHistory(*fixture.radar, {makeNetwork(ssid, bssid, -70, 12.5)});
+        recordHistory(*fixture.radar, { makeNetwork(ssid, bssid, -70, 12.5) });
         if (key.isEmpty()) {
             QVERIFY(fixture.radar->History.isEmpty());
             return;
         }
-        QCOMPARE(fixture.radar->History.keys(), QStringList{key});
+        QCOMPARE(fixture.radar->History.keys(), QStringList { key });
         const QVector<RadarSample> samples = fixture.radar->History.value(key);
         QCOMPARE(samples.size(), 1);
         QCOMPARE(samples[0].Angle, 12.5);
@@ -129,8 +132,8 @@ private slots:
         RadarFixture fixture;
         RadarWidget& radar = *fixture.radar;
         for (int scan = 0; scan < 11; ++scan) {
-            recordHistory(radar, {makeNetwork("A", "a", -100 + scan, scan),
-                                  makeNetwork("B", "b", -60, 180)});
+            recordHistory(radar,
+                { makeNetwork("A", "a", -100 + scan, scan), makeNetwork("B", "b", -60, 180) });
         }
         const QVector<RadarSample> a = radar.History.value("a");
         QCOMPARE(a.size(), 10);
@@ -143,7 +146,7 @@ private slots:
         // Later scans without "b" leave its history as it was.
         const QVector<RadarSample> b = radar.History.value("b");
         for (int scan = 0; scan < 3; ++scan)
-            recordHistory(radar, {makeNetwork("A", "a", -80, 0)});
+            recordHistory(radar, { makeNetwork("A", "a", -80, 0) });
         QCOMPARE(radar.History.value("b").size(), b.size());
         QCOMPARE(radar.History.value("a").size(), 10);
         QCOMPARE(radar.History.value("a").last().Level, -80);
@@ -153,7 +156,7 @@ private slots:
     {
         RadarFixture fixture;
         recordHistory(*fixture.radar,
-                      {makeNetwork("Guest", "aa", -80, 0), makeNetwork("Office", "aa", -60, 90)});
+            { makeNetwork("Guest", "aa", -80, 0), makeNetwork("Office", "aa", -60, 90) });
         const QVector<RadarSample> samples = fixture.radar->History.value("aa");
         QCOMPARE(fixture.radar->History.size(), 1);
         QCOMPARE(samples.size(), 2);
@@ -166,19 +169,19 @@ private slots:
         QTest::addColumn<QVector<Dot>>("dots");
         QTest::addColumn<QPointF>("mouse");
         QTest::addColumn<int>("hit");
-        QTest::newRow("no scan yet") << QVector<Dot>{} << QPointF(0, 0) << -1;
+        QTest::newRow("no scan yet") << QVector<Dot> {} << QPointF(0, 0) << -1;
         QTest::newRow("unpainted dots sit at the origin")
-            << QVector<Dot>{{0, 0}} << QPointF(3, 4) << 0;
+            << QVector<Dot> { { 0, 0 } } << QPointF(3, 4) << 0;
         QTest::newRow("far from every dot")
-            << QVector<Dot>{{100, 100}, {200, 50}} << QPointF(150, 150) << -1;
+            << QVector<Dot> { { 100, 100 }, { 200, 50 } } << QPointF(150, 150) << -1;
         QTest::newRow("exactly ten pixels away")
-            << QVector<Dot>{{100, 100}} << QPointF(106, 108) << 0;
+            << QVector<Dot> { { 100, 100 } } << QPointF(106, 108) << 0;
         QTest::newRow("just beyond ten pixels")
-            << QVector<Dot>{{100, 100}} << QPointF(106, 108.01) << -1;
+            << QVector<Dot> { { 100, 100 } } << QPointF(106, 108.01) << -1;
         QTest::newRow("nearest wins although earlier")
-            << QVector<Dot>{{100, 100}, {105, 100}} << QPointF(101, 100) << 0;
+            << QVector<Dot> { { 100, 100 }, { 105, 100 } } << QPointF(101, 100) << 0;
         QTest::newRow("equal distance, later wins")
-            << QVector<Dot>{{100, 100}, {110, 100}, {300, 300}} << QPointF(105, 100) << 1;
+            << QVector<Dot> { { 100, 100 }, { 110, 100 }, { 300, 300 } } << QPointF(105, 100) << 1;
     }
     void hover()
     {
@@ -235,23 +238,26 @@ private slots:
         QTest::newRow("no channel")
             << "Home" << 0 << 0
             << "SSID: Home\nBSSID: aa:bb:cc:dd:ee:01\nLevel: -64 dBm\nChannel: " + dash
-                   + "\nExtra: " + dash;
+                + "\nExtra: " + dash;
         QTest::newRow("extra value given")
             << "Home" << 36 << 7
             << "SSID: Home\nBSSID: aa:bb:cc:dd:ee:01\nLevel: -64 dBm\nChannel: 36\nExtra: "
-                   + formatExtraValue(7);
+                + formatExtraValue(7);
         QTest::newRow("markup in the name")
             << "<img src=x><b>big</b>" << 1 << 0
             << "SSID: <img src=x><b>big</b>\nBSSID: aa:bb:cc:dd:ee:01\nLevel: -64 dBm\n"
-               "Channel: 1\nExtra: " + dash;
+               "Channel: 1\nExtra: "
+                + dash;
         QTest::newRow("placeholders in the name")
             << "%1 %2 & 100%" << 6 << 0
             << "SSID: %1 %2 & 100%\nBSSID: aa:bb:cc:dd:ee:01\nLevel: -64 dBm\nChannel: 6\n"
-               "Extra: " + dash;
+               "Extra: "
+                + dash;
         QTest::newRow("runs of spaces")
             << "  two  spaces " << 6 << 0
             << "SSID:   two  spaces \nBSSID: aa:bb:cc:dd:ee:01\nLevel: -64 dBm\nChannel: 6\n"
-               "Extra: " + dash;
+               "Extra: "
+                + dash;
     }
     void toolTipText()
     {
