@@ -8,8 +8,10 @@
 #include <memory>
 
 class QMouseEvent;
+class QPaintEvent;
 class QTimer;
 class QWidget;
+struct RadarFrameCache;
 
 struct RadarSample {
     double Angle = 0;
@@ -26,5 +28,23 @@ struct RadarWidget {
     QHash<QString, QVector<RadarSample>> History;
 };
 
+// Turn of the sweep line per tick, in the radar's angle unit: one turn in 6 s.
+inline constexpr double radarSweepStep = 3.0;
+inline constexpr int radarSweepIntervalMs = 50;
+inline constexpr int radarHistoryLength = 10;
+inline constexpr int radarMinimumSide = 400;
+// A dot answers the mouse within this many pixels.
+inline constexpr double radarHoverReach = 10.0;
+inline constexpr int radarToolTipMs = 3000;
+
 std::shared_ptr<RadarWidget> newRadarWidget(QWidget* parent);
 void recordHistory(RadarWidget& radar, const NetworkList& networks);
+// Bssid, else Ssid; empty when the network has neither.
+QString radarHistoryKey(const Network& network);
+
+void onRadarSweepTick(RadarWidget& radar);
+void onRadarPaint(RadarWidget& radar, QPaintEvent* event, RadarFrameCache* cache = nullptr);
+void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event);
+void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event);
+// Rich text that shows every value literally.
+QString radarToolTipText(const Network& network);
