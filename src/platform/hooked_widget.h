@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QChangeEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
