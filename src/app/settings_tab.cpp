@@ -59,6 +59,8 @@ QWidget* buildSettingsTab(App& app, QWidget* parent)
     auto* interfaceRow = new QHBoxLayout();
     QLabel* interfaceLabel = newPlainLabel(interfaceCaption, page);
     app.InterfaceCombo = new QComboBox(page);
+    // The row has no stretch, so the choice itself takes the spare width.
+    app.InterfaceCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     app.RefreshButton = new QPushButton(refreshCaption, page);
     interfaceRow->addWidget(interfaceLabel);
     interfaceRow->addWidget(app.InterfaceCombo);

@@ -66,7 +66,7 @@ inline const QString infoPageHtmlFormat = QStringLiteral(
     "<p>%5</p>"
     "<p>%6</p>"
     "<p><i>Build notes: %7</i></p>"
-    "<p><small>Information as of %8.</small></p>");
+    "<p><small>This page was put together at start-up, in %8.</small></p>");
 // Title, subtitle, build line, build tag, fixed text one, fixed text two.
 inline const QString infoSummaryFormat =
     QStringLiteral("%1, version %2\n%3\nPlatform: %4\n%5\n%6");
