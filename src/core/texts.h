@@ -45,6 +45,12 @@ inline const QString mediumSignalColorName = QStringLiteral("#e8a317");
 inline const QString rowTimestampLayout = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 inline const QString fileTimestampLayout = QStringLiteral("yyyyMMdd-HHmmss");
 
+// First three column headers of the CSV scan log, shared by the analysis
+// report.
+inline const QString csvTimeHeader = QStringLiteral("time");
+inline const QString csvAuxValueAHeader = QStringLiteral("aux_a");
+inline const QString csvAuxValueBHeader = QStringLiteral("aux_b");
+
 // Why scan logging cannot be switched on; also the logging switch's tool tip.
 inline const QString auxUnavailableMessage =
     QStringLiteral("No auxiliary reading source is available, so scan logging cannot start.");

@@ -1,7 +1,27 @@
 #include "scan/interface_command.h"
 
-// Placeholder until the external programs land.
+#include "core/text_rules.h"
+#include "platform/process_runner.h"
+#include "scan/external_programs.h"
+#include "scan/interface_listing.h"
+
+namespace {
+
+// %1 the run's error, %2 the listing program's trimmed output.
+const QString interfaceListingFailedFormat =
+    QStringLiteral("Interface listing failed: %1; output: \"%2\"");
+
+} // namespace
+
 InterfacesResult listInterfaces()
 {
-    return {{}, Error::of(QStringLiteral("interface listing not available yet"))};
+    const ExternalPrograms& programs = externalPrograms();
+    const ProcessRun run = runProgram(locateProgram(programs.ListingProgram),
+                                      programs.InterfaceArguments, programs.ListingTimeoutMs);
+    if (run.Err) {
+        const QString text = QString::fromUtf8(run.Output);
+        return {{}, Error::of(interfaceListingFailedFormat.arg(run.Err.Message,
+                                                              trimmedView(text).toString()))};
+    }
+    return {parseInterfaces(run.Output), Error::none()};
 }

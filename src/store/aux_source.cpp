@@ -2,6 +2,12 @@
 
 #include "core/texts.h"
 
+namespace {
+
+const QString startFailedFormat = QStringLiteral("Cannot start the auxiliary reading source: %1");
+
+} // namespace
+
 AuxManager& auxManager()
 {
     static AuxManager manager;
@@ -11,7 +17,7 @@ AuxManager& auxManager()
 AuxStartResult startAuxSource(AuxManager& manager)
 {
     QMutexLocker lock(&manager.Mu);
-    return {nullptr, {}, Error::of(auxUnavailableMessage)};
+    return {nullptr, {}, Error::of(startFailedFormat.arg(auxUnavailableMessage))};
 }
 
 AuxReadingResult currentAuxReading(AuxManager& manager)

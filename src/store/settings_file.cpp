@@ -1,17 +1,212 @@
 #include "store/settings_file.h"
 
-// Placeholder until the settings file lands.
+#include "core/texts.h"
+#include "platform/user_dirs.h"
+#include "core/text_rules.h"
+#include "store/yaml_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <yaml-cpp/yaml.h>
+
+namespace {
+
+const QString readFailedFormat = QStringLiteral("cannot read the settings file %1: %2");
+const QString decodeFailedFormat = QStringLiteral("cannot decode the settings file %1: %2");
+const QString folderFailedFormat = QStringLiteral("cannot create the folder %1");
+const QString writeFailedFormat = QStringLiteral("cannot write the settings file %1: %2");
+const QString encodeFailedFormat = QStringLiteral("cannot encode the settings: %1");
+const QString notMappingText = QStringLiteral("the settings are not a mapping");
+const QString notTextFormat = QStringLiteral("%1 is not a text");
+const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
+const QString entrySeparator = QStringLiteral("; ");
+
+constexpr QFileDevice::Permissions folderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+    | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions filePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// A quoted scalar carries the non-specific tag "!": it is a text even when it
+// looks like a number.
+bool isPlainScalar(const YAML::Node& node)
+{
+    return node.IsScalar() && node.Tag() != "!";
+}
+
+// Null and missing entries both keep the record's value.
+bool hasValue(const YAML::Node& node)
+{
+    return node.IsDefined() && !node.IsNull();
+}
+
+void decodeInterface(const YAML::Node& root, Settings& record, QStringList& problems)
+{
+    try {
+        const YAML::Node node = root[interfaceKey.toStdString()];
+        if (!hasValue(node))
+            return;
+        if (!node.IsScalar()) {
+            problems.append(notTextFormat.arg(interfaceKey));
+            return;
+        }
+        record.Interface = QString::fromStdString(node.Scalar());
+    } catch (const std::exception& e) {
+        problems.append(QString::fromStdString(e.what()));
+    }
+}
+
+void decodeInterval(const YAML::Node& root, Settings& record, QStringList& problems)
+{
+    try {
+        const YAML::Node node = root[intervalKey.toStdString()];
+        if (!hasValue(node))
+            return;
+        // Decimal only: the library's own conversion would read "010" as octal.
+        qint32 value = 0;
+        if (!isPlainScalar(node)
+            || !parseInt32(QString::fromStdString(node.Scalar()), &value)) {
+            problems.append(notWholeNumberFormat.arg(intervalKey));
+            return;
+        }
+        record.IntervalMs = value;
+    } catch (const std::exception& e) {
+        problems.append(QString::fromStdString(e.what()));
+    }
+}
+
+Error createFolder(const QString& folder)
+{
+    QStringList missing;
+    QString dir = QDir::cleanPath(folder);
+    while (!QFileInfo(dir).exists()) {
+        missing.prepend(dir);
+        const QString parent = QFileInfo(dir).path();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+    for (const QString& path : missing) {
+        if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
+            return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(path)));
+        QFile::setPermissions(path, folderPermissions);
+    }
+    if (!QFileInfo(folder).isDir())
+        return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(folder)));
+    return Error::none();
+}
+
+Error writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const bool existed = QFileInfo::exists(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Error::of(writeFailedFormat.arg(path, file.errorString()));
+    // An existing file keeps its permissions; a new one gets ours.
+    if (!existed)
+        file.setPermissions(filePermissions);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Error::of(writeFailedFormat.arg(path, file.errorString()));
+    return Error::none();
+}
+
+} // namespace
+
+Error decodeSettings(const QByteArray& yaml, Settings& record)
+{
+    YAML::Node document;
+    const Error parsed = parseYamlDocument(yaml, document);
+    if (parsed)
+        return parsed;
+    const YAML::Node& root = document;
+    if (!root.IsDefined() || root.IsNull())
+        return Error::none();
+    if (!root.IsMap())
+        return Error::of(notMappingText);
+    QStringList problems;
+    decodeInterface(root, record, problems);
+    decodeInterval(root, record, problems);
+    return problems.isEmpty() ? Error::none() : Error::of(problems.join(entrySeparator));
+}
+
+Error encodeSettings(const Settings& record, QByteArray* yaml)
+{
+    try {
+        YAML::Emitter out;
+        // Always quoted, so a name such as "null", "~" or "123" reads back as
+        // the same text.
+        out << YAML::BeginMap;
+        out << YAML::Key << interfaceKey.toStdString() << YAML::Value << YAML::DoubleQuoted
+            << record.Interface.toStdString();
+        out << YAML::Key << intervalKey.toStdString() << YAML::Value << record.IntervalMs;
+        out << YAML::EndMap;
+        if (!out.good())
+            return Error::of(encodeFailedFormat.arg(QString::fromStdString(out.GetLastError())));
+        *yaml = QByteArray(out.c_str(), static_cast<int>(out.size())) + '\n';
+    } catch (const std::exception& e) {
+        return Error::of(encodeFailedFormat.arg(QString::fromStdString(e.what())));
+    }
+    return Error::none();
+}
+
 SettingsPathResult settingsPath()
 {
-    return {QString(), Error::of(QStringLiteral("settings file not available yet"))};
+    const PathResult config = userConfigDir();
+    if (config.Err)
+        return {QString(), config.Err};
+    return {QDir::toNativeSeparators(config.Path + QLatin1Char('/') + programName
+                                     + QLatin1Char('/') + settingsFileName),
+            Error::none()};
 }
 
 LoadedSettings loadSettings()
 {
-    return {std::make_shared<Settings>(), QString(), Error::none()};
+    const SettingsPathResult where = settingsPath();
+    if (where.Err)
+        return {nullptr, QString(), where.Err};
+    const QString& path = where.Path;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path)) {
+            auto record = std::make_shared<Settings>();
+            return {record, path, saveSettings(record.get())};
+        }
+        return {nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString()))};
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString()))};
+
+    auto record = std::make_shared<Settings>();
+    const Error decoded = decodeSettings(text, *record);
+    record->IntervalMs = normalisedInterval(record->IntervalMs);
+    if (decoded)
+        return {record, path, Error::of(decodeFailedFormat.arg(path, decoded.Message))};
+    return {record, path, Error::none()};
 }
 
-Error saveSettings(Settings*)
+Error saveSettings(Settings* record)
 {
-    return Error::of(QStringLiteral("settings file not available yet"));
+    Settings defaults;
+    Settings& toSave = record != nullptr ? *record : defaults;
+    toSave.IntervalMs = normalisedInterval(toSave.IntervalMs);
+
+    const SettingsPathResult where = settingsPath();
+    if (where.Err)
+        return where.Err;
+    const Error folder = createFolder(QFileInfo(where.Path).path());
+    if (folder)
+        return folder;
+    QByteArray yaml;
+    const Error encoded = encodeSettings(toSave, &yaml);
+    if (encoded)
+        return encoded;
+    return writeFileAtomically(where.Path, yaml);
 }

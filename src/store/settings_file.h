@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/settings.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -17,7 +18,19 @@ struct LoadedSettings {
     Error Err;
 };
 
+inline const QString settingsFileName = QStringLiteral("settings.yaml");
+inline const QString interfaceKey = QStringLiteral("interface");
+inline const QString intervalKey = QStringLiteral("interval_ms");
+
 SettingsPathResult settingsPath();
 LoadedSettings loadSettings();
 // Normalises the caller's record in place; null saves the defaults.
 Error saveSettings(Settings* record);
+
+// Decodes YAML text into record: entries that are present replace its
+// values, missing and unknown ones leave it as it is. Each entry is decoded
+// on its own, so one that does not decode keeps the others. The interval
+// rule is not applied here.
+Error decodeSettings(const QByteArray& yaml, Settings& record);
+// The record as a YAML mapping, entries in field order.
+Error encodeSettings(const Settings& record, QByteArray* yaml);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class ProgramWindow { Hidden, Shown };
+
+struct ProcessRun {
+    QByteArray Output;  // standard output only; standard error is discarded
+    Error Err;          // start failure, crash, non-zero status, time-out or read failure
+};
+
+// Waits for as long as the program runs.
+inline constexpr int waitWithoutBound = -1;
+
+// Runs program with separate arguments (never through a shell), its window
+// hidden, and collects its whole standard output. A program still running
+// after timeoutMs is killed and reaped, and the run fails.
+ProcessRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs);
+
+// Starts program without waiting for it and without keeping a handle on it.
+Error startProgramDetached(const QString& program, const QStringList& arguments,
+                           ProgramWindow window);

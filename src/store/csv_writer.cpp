@@ -1,0 +1,108 @@
+#include "store/csv_writer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char delimiter = ',';
+constexpr char recordEnd = '\n';
+constexpr char quote = '"';
+
+const QString escapedFullStop = QStringLiteral("\\.");
+
+QByteArray quoted(const QString& field)
+{
+    const QByteArray bytes = field.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size() + 2);
+    out.append(quote);
+    for (char c : bytes) {
+        if (c == quote)
+            out.append(quote);
+        out.append(c);
+    }
+    out.append(quote);
+    return out;
+}
+
+} // namespace
+
+CsvWriter::CsvWriter(QIODevice* device) : device_(device)
+{
+    buffer_.reserve(bufferSize);
+}
+
+bool CsvWriter::fieldNeedsQuotes(const QString& field)
+{
+    if (field.isEmpty())
+        return false;
+    // A lone "\." ends the data in some database import formats.
+    if (field == escapedFullStop)
+        return true;
+    for (QChar c : field)
+        if (c == QLatin1Char(delimiter) || c == QLatin1Char(quote) || c == QLatin1Char('\n')
+            || c == QLatin1Char('\r'))
+            return true;
+    // Readers commonly strip leading white space from unquoted fields.
+    return field.front().isSpace();
+}
+
+Error CsvWriter::writeRecord(const QStringList& fields)
+{
+    if (err_)
+        return err_;
+    QByteArray record;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            record.append(delimiter);
+        record.append(fieldNeedsQuotes(fields[i]) ? quoted(fields[i]) : fields[i].toUtf8());
+    }
+    record.append(recordEnd);
+    append(record);
+    return err_;
+}
+
+Error CsvWriter::flush()
+{
+    if (err_)
+        return err_;
+    if (!buffer_.isEmpty()) {
+        writeToDevice(buffer_.constData(), buffer_.size());
+        buffer_.clear();
+    }
+    return err_;
+}
+
+void CsvWriter::append(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    accepted_ += left;
+    while (left > 0 && !err_) {
+        if (buffer_.isEmpty() && left >= bufferSize) {
+            // Nothing to keep in order with: large pieces go straight through.
+            writeToDevice(data, left);
+            return;
+        }
+        const qint64 room = bufferSize - buffer_.size();
+        const qint64 take = std::min(room, left);
+        buffer_.append(data, static_cast<int>(take));
+        data += take;
+        left -= take;
+        if (buffer_.size() == bufferSize) {
+            writeToDevice(buffer_.constData(), buffer_.size());
+            buffer_.clear();
+        }
+    }
+}
+
+void CsvWriter::writeToDevice(const char* data, qint64 size)
+{
+    const qint64 written = device_->write(data, size);
+    if (written > 0)
+        delivered_ += written;
+    if (written == size)
+        return;
+    const QString reason = device_->errorString();
+    err_ = Error::of(written < 0 ? reason : QStringLiteral("short write: %1").arg(reason));
+}

@@ -1,0 +1,183 @@
+#include "fake_listing_program.h"
+#include "scan/command_scanner.h"
+#include "scan/interface_command.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList ssids(const QVector<Network>& networks)
+{
+    QStringList names;
+    for (const Network& n : networks)
+        names.append(n.Ssid);
+    return names;
+}
+
+} // namespace
+
+class TestCommandScanner : public QObject {
+    Q_OBJECT
+private slots:
+    void networksCommandArguments_data()
+    {
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("default interface") << QString()
+                                           << "[wlan][show][networks][mode=bssid]";
+        QTest::newRow("name with spaces, one argument")
+            << "Wi-Fi 2" << "[wlan][show][networks][mode=bssid][interface=Wi-Fi 2]";
+        QTest::newRow("name is passed untrimmed and unexpanded")
+            << " it's \"%1\" $HOME; x " << "[wlan][show][networks][mode=bssid][interface= it's \"%1\" $HOME; x ]";
+    }
+    void networksCommandArguments()
+    {
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, call);
+        FakeListingProgram fake;
+        const QByteArray listing = "\r\n  SSID 1 : A\r\n";
+        fake.setRun(QStringLiteral("networks"), 1, listing);
+
+        const CommandOutput out = runNetworksCommand(interfaceName);
+
+        QVERIFY2(!out.Err, qPrintable(out.Err.Message));
+        QCOMPARE(out.Output, listing);
+        QCOMPARE(fake.calls(), QStringList{call});
+    }
+
+    void scanRetry_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<int>("secondStatus");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("runs");
+        const QStringList none;
+        QTest::newRow("two networks return at once")
+            << QStringList{"A", "B"} << QStringList{"C", "D", "E"} << 0 << QStringList{"A", "B"} << 1;
+        QTest::newRow("none, then none") << none << none << 0 << none << 2;
+        QTest::newRow("none, then three is kept")
+            << none << QStringList{"C", "D", "E"} << 0 << QStringList{"C", "D", "E"} << 2;
+        QTest::newRow("one, then two is kept")
+            << QStringList{"A"} << QStringList{"B", "C"} << 0 << QStringList{"B", "C"} << 2;
+        QTest::newRow("one, then another one keeps the first")
+            << QStringList{"A"} << QStringList{"B"} << 0 << QStringList{"A"} << 2;
+        QTest::newRow("one, then none keeps the first")
+            << QStringList{"A"} << none << 0 << QStringList{"A"} << 2;
+        QTest::newRow("one, then a failed run keeps the first")
+            << QStringList{"A"} << QStringList{"B", "C"} << 1 << QStringList{"A"} << 2;
+    }
+    void scanRetry()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(int, secondStatus);
+        QFETCH(QStringList, expected);
+        QFETCH(int, runs);
+        FakeListingProgram fake;
+        fake.setRun(QStringLiteral("networks"), 1, networkListing(first));
+        fake.setRun(QStringLiteral("networks"), 2, networkListing(second), secondStatus);
+
+        QElapsedTimer timer;
+        timer.start();
+        const ScanResult result = CommandScanner(QStringLiteral("wlan0")).Scan();
+        const qint64 elapsedMs = timer.elapsed();
+
+        QVERIFY2(!result.Err, qPrintable(result.Err.Message));
+        QCOMPARE(ssids(result.Networks), expected);
+        const QStringList networkRuns = fake.calls(QStringLiteral("wlan"));
+        QCOMPARE(networkRuns.size(), runs);
+        for (const QString& call : networkRuns)
+            QVERIFY(call.endsWith(QLatin1String("[interface=wlan0]")));
+        if (runs == 2)
+            QVERIFY2(elapsedMs >= 1200, qPrintable(QString::number(elapsedMs)));
+    }
+
+    void scanFailure_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("shell");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("listing printed, then a non-zero status")
+            << networkListing({"A", "B"}) << 3 << QByteArray() << "exited with status 3";
+        QTest::newRow("crash after printing")
+            << networkListing({"A", "B"}) << 0 << QByteArray("kill -SEGV $$\n") << "crashed";
+    }
+    void scanFailure()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(int, status);
+        QFETCH(QByteArray, shell);
+        QFETCH(QString, reason);
+        FakeListingProgram fake;
+        fake.setRun(QStringLiteral("networks"), QStringLiteral("any"), output, status, shell);
+
+        const ScanResult result = CommandScanner(QString()).Scan();
+
+        QVERIFY(result.Err);
+        QVERIFY(result.Networks.isEmpty());
+        const QString message = result.Err.Message;
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        const QString trimmed = QString::fromUtf8(output).trimmed();
+        QVERIFY2(message.contains(QLatin1Char('"') + trimmed + QLatin1Char('"')), qPrintable(message));
+        QCOMPARE(fake.calls(QStringLiteral("wlan")).size(), 1);
+    }
+
+    void missingListingProgram()
+    {
+        const QByteArray savedPath = qgetenv("PATH");
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        const ScanResult scan = CommandScanner(QString()).Scan();
+        const InterfacesResult interfaces = CommandScanner(QString()).Interfaces();
+        qputenv("PATH", savedPath);
+
+        QVERIFY(scan.Err);
+        QVERIFY2(scan.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
+                 qPrintable(scan.Err.Message));
+        QVERIFY(interfaces.Err);
+        QVERIFY2(interfaces.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
+                 qPrintable(interfaces.Err.Message));
+    }
+
+    void interfaces_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("two interfaces")
+            << QByteArray("\r\nThere are 2 interfaces on the system:\r\n\r\n"
+                          "    Name : Wi-Fi\r\n    State : connected\r\n\r\n"
+                          "    Name : Wi-Fi 2\r\n    State : disconnected\r\n")
+            << 0 << QStringList{"Wi-Fi", "Wi-Fi 2"} << QString();
+        QTest::newRow("failed run gives no list")
+            << QByteArray("  Name : Wi-Fi\r\n  The service is not running.\r\n") << 1
+            << QStringList() << "exited with status 1; output: \"Name : Wi-Fi\r\n  The service is not running.\"";
+    }
+    void interfaces()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(int, status);
+        QFETCH(QStringList, names);
+        QFETCH(QString, error);
+        FakeListingProgram fake;
+        fake.setRun(QStringLiteral("interfaces"), 1, output, status);
+
+        const InterfacesResult result = CommandScanner(QStringLiteral("ignored")).Interfaces();
+
+        QCOMPARE(fake.calls(), QStringList{"[wlan][show][interfaces]"});
+        QStringList got;
+        for (const WlanInterface& i : result.Interfaces)
+            got.append(i.Name);
+        QCOMPARE(got, names);
+        QCOMPARE(result.Err.isError(), !error.isEmpty());
+        if (!error.isEmpty())
+            QVERIFY2(result.Err.Message.contains(error), qPrintable(result.Err.Message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandScanner)
+#include "tst_command_scanner.moc"

@@ -1,0 +1,310 @@
+#include "core/texts.h"
+#include "store/settings_file.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> dir_;
+    QString expectedPath() const
+    {
+        return dir_->filePath(QStringLiteral("config/") + programName + QStringLiteral("/settings.yaml"));
+    }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new QTemporaryDir);
+        QVERIFY(dir_->isValid());
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
+    }
+
+    void decodes_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("fails");
+
+        QTest::newRow("empty") << QByteArray() << "" << 3000 << false;
+        QTest::newRow("comment only") << QByteArray("# nothing\n") << "" << 3000 << false;
+        QTest::newRow("both entries")
+            << QByteArray("interface: wlan0\ninterval_ms: 5000\n") << "wlan0" << 5000 << false;
+        QTest::newRow("only the interface") << QByteArray("interface: wlan0\n") << "wlan0" << 3000 << false;
+        QTest::newRow("unknown keys ignored")
+            << QByteArray("colour: red\nInterval_ms: 9\ninterface: x\nnested: {a: [1, 2]}\n")
+            << "x" << 3000 << false;
+        QTest::newRow("null entries keep the defaults")
+            << QByteArray("interface:\ninterval_ms: ~\n") << "" << 3000 << false;
+        QTest::newRow("number as interface name")
+            << QByteArray("interface: 123\n") << "123" << 3000 << false;
+        QTest::newRow("leading zeros are decimal") << QByteArray("interval_ms: 0100\n") << "" << 100 << false;
+        QTest::newRow("negative interval decodes as written")
+            << QByteArray("interval_ms: -5\n") << "" << -5 << false;
+        QTest::newRow("invalid YAML") << QByteArray("interface: [unclosed\n") << "" << 3000 << true;
+        QTest::newRow("tab indentation")
+            << QByteArray("interface: a\n\tinterval_ms: 5\n") << "" << 3000 << true;
+        QTest::newRow("scalar document") << QByteArray("hello\n") << "" << 3000 << true;
+        QTest::newRow("sequence document") << QByteArray("- interface\n- 5000\n") << "" << 3000 << true;
+        QTest::newRow("bad interval keeps the interface")
+            << QByteArray("interface: wlan0\ninterval_ms: soon\n") << "wlan0" << 3000 << true;
+        QTest::newRow("bad interface keeps the interval")
+            << QByteArray("interface: [a, b]\ninterval_ms: 5000\n") << "" << 5000 << true;
+        QTest::newRow("interval as a mapping")
+            << QByteArray("interval_ms: {ms: 5}\ninterface: w\n") << "w" << 3000 << true;
+        QTest::newRow("quoted interval is a text")
+            << QByteArray("interval_ms: \"5000\"\n") << "" << 3000 << true;
+        QTest::newRow("fractional interval") << QByteArray("interval_ms: 1500.5\n") << "" << 3000 << true;
+        QTest::newRow("interval beyond 32 bits")
+            << QByteArray("interval_ms: 4294968296\n") << "" << 3000 << true;
+        QTest::newRow("only the first document counts")
+            << QByteArray("interval_ms: 2000\n---\ninterval_ms: [\n") << "" << 2000 << false;
+        QTest::newRow("deep flow nesting") << QByteArray(100000, '[') << "" << 3000 << true;
+        QTest::newRow("deep block sequences")
+            << QByteArray("interface: x\n") + QByteArray("- ").repeated(20000) + "x\n" << "" << 3000 << true;
+        QByteArray deepMapping("interface: y\nnested:\n");
+        for (int i = 1; i < 3000; ++i)
+            deepMapping += QByteArray(i, ' ') + "k:\n";
+        QTest::newRow("deep block mappings") << deepMapping << "" << 3000 << true;
+        QTest::newRow("nesting within the limit")
+            << QByteArray("interface: z\nnested: ") + QByteArray(60, '[') + QByteArray(60, ']') + "\n"
+            << "z" << 3000 << false;
+    }
+    void decodes()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, interface);
+        QFETCH(int, interval);
+        QFETCH(bool, fails);
+        Settings record;
+        const Error err = decodeSettings(yaml, record);
+        QCOMPARE(err.isError(), fails);
+        QCOMPARE(record.Interface, interface);
+        QCOMPARE(record.IntervalMs, interval);
+    }
+
+    void survivesBadYaml_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::newRow("invalid UTF-8") << QByteArray("interface: \xff\xfe\xc3\ninterval_ms: 4000\n");
+        QTest::newRow("NUL bytes") << QByteArray("interface: a\0b\n", 15);
+        QTest::newRow("aliases everywhere")
+            << QByteArray("a: &a [x, x, x]\nb: &b [*a, *a, *a]\nc: &c [*b, *b, *b]\ninterface: *c\n");
+        QTest::newRow("wrong types everywhere")
+            << QByteArray("? [interface]\n: 1\ninterface: !!binary aGVsbG8=\ninterval_ms: !!str 7\n"
+                          "interval_ms: [1]\n");
+        QRandomGenerator random(7);
+        QByteArray garbage(1 << 18, Qt::Uninitialized);
+        for (char& c : garbage)
+            c = "[]{}:-?,&*!|>'\"#%@` \n\tab1"[random.bounded(28)];
+        QTest::newRow("YAML punctuation soup") << garbage;
+    }
+    void survivesBadYaml()
+    {
+        QFETCH(QByteArray, yaml);
+        Settings record;
+        decodeSettings(yaml, record);
+    }
+
+    void pathFollowsConfigDir()
+    {
+        const SettingsPathResult where = settingsPath();
+        QVERIFY2(!where.Err, qPrintable(where.Err.Message));
+        QCOMPARE(where.Path, expectedPath());
+    }
+
+    void missingFileCreatesFolderAndDefaults()
+    {
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QVERIFY(loaded.Record);
+        QCOMPARE(loaded.Record->Interface, QString());
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Path, expectedPath());
+
+        const QFileInfo file(expectedPath());
+        QVERIFY(file.isFile());
+        QCOMPARE(file.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                     | QFileDevice::ExeOther);
+        Settings reread;
+        reread.IntervalMs = 1;
+        QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
+        QCOMPARE(reread.IntervalMs, 3000);
+    }
+
+    void storedIntervalFollowsRule_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("999") << QByteArray("999") << 3000;
+        QTest::newRow("0") << QByteArray("0") << 3000;
+        QTest::newRow("negative") << QByteArray("-2000") << 3000;
+        QTest::newRow("most negative") << QByteArray("-2147483648") << 3000;
+        QTest::newRow("1000") << QByteArray("1000") << 1000;
+        QTest::newRow("largest") << QByteArray("2147483647") << 2147483647;
+        QTest::newRow("undecodable") << QByteArray("x") << 3000;
+    }
+    void storedIntervalFollowsRule()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, loaded);
+        const QByteArray text = "interface: wlan0\ninterval_ms: " + stored + "\n";
+        writeAll(expectedPath(), text);
+        const LoadedSettings result = loadSettings();
+        QVERIFY(result.Record);
+        QCOMPARE(result.Record->Interface, QStringLiteral("wlan0"));
+        QCOMPARE(result.Record->IntervalMs, loaded);
+        QCOMPARE(readAll(expectedPath()), text);
+    }
+
+    void existingFilesAreNotRewritten_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("invalid YAML") << QByteArray("interface: a: b\ninterval_ms: 5\n") << true;
+        QTest::newRow("not a mapping") << QByteArray("[1, 2]\n") << true;
+    }
+    void existingFilesAreNotRewritten()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, fails);
+        writeAll(expectedPath(), text);
+        const LoadedSettings loaded = loadSettings();
+        QCOMPARE(loaded.Err.isError(), fails);
+        QVERIFY(loaded.Record);
+        QCOMPARE(loaded.Record->Interface, QString());
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Path, expectedPath());
+        QCOMPARE(readAll(expectedPath()), text);
+    }
+
+    void unreadableFileIsLeftAlone()
+    {
+        // A folder where the file should be cannot be read, even by root.
+        QVERIFY(QDir().mkpath(expectedPath()));
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY(loaded.Err);
+        QVERIFY(!loaded.Record);
+        QCOMPARE(loaded.Path, expectedPath());
+        QVERIFY(QFileInfo(expectedPath()).isDir());
+    }
+
+    void savingNormalisesTheCallersRecord()
+    {
+        Settings record{QStringLiteral("wlan1"), 500};
+        QVERIFY(!saveSettings(&record));
+        QCOMPARE(record.IntervalMs, 3000);
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY(!loaded.Err);
+        QCOMPARE(loaded.Record->Interface, QStringLiteral("wlan1"));
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QVERIFY(readAll(expectedPath()).contains("3000"));
+    }
+
+    void savingNothingWritesDefaults()
+    {
+        writeAll(expectedPath(), "interface: old\ninterval_ms: 9000\n");
+        QVERIFY(!saveSettings(nullptr));
+        Settings reread{QStringLiteral("x"), 1};
+        QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
+        QCOMPARE(reread.Interface, QString());
+        QCOMPARE(reread.IntervalMs, 3000);
+    }
+
+    void namesSurviveSaving_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"null", "~", "true", "123", "a: b", "#x", "- x", " lead", "trail ",
+                                 "quote\"s", "it's", "back\\slash", "line\nbreak", "tab\there",
+                                 "bell\a", "%1 %2", "[x]", "{y}", "&a", "*a", "!tag"})
+            QTest::newRow(QByteArray(name).toPercentEncoding(" \"'\\:#~-[]{}&*!%").constData())
+                << QString::fromUtf8(name);
+        QTest::newRow("non-ASCII") << QString::fromUtf8(u8"Caf\u00e9 \u2615 \U0001F4F6");
+        QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("x");
+    }
+    void namesSurviveSaving()
+    {
+        QFETCH(QString, name);
+        Settings record{name, 4000};
+        QVERIFY(!saveSettings(&record));
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(loaded.Record->Interface, name);
+        QCOMPARE(loaded.Record->IntervalMs, 4000);
+    }
+
+    void configDirRules_data()
+    {
+        QTest::addColumn<QByteArray>("xdg");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("folder");  // relative to the temporary folder; empty = error
+        QTest::newRow("XDG_CONFIG_HOME") << QByteArray("@/xdg") << QByteArray("@/h") << "xdg";
+        QTest::newRow("relative XDG_CONFIG_HOME is ignored")
+            << QByteArray("xdg") << QByteArray("@/h") << "h/.config";
+        QTest::newRow("empty XDG_CONFIG_HOME") << QByteArray("") << QByteArray("@/h") << "h/.config";
+        QTest::newRow("no XDG_CONFIG_HOME") << QByteArray() << QByteArray("@/h") << "h/.config";
+        QTest::newRow("no HOME either") << QByteArray() << QByteArray() << "";
+        QTest::newRow("only XDG_CONFIG_HOME") << QByteArray("@/xdg") << QByteArray() << "xdg";
+    }
+    void configDirRules()
+    {
+        QFETCH(QByteArray, xdg);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, folder);
+        const QByteArray root = dir_->path().toUtf8();
+        const auto set = [&](const char* name, QByteArray value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value.replace('@', root));
+        };
+        set("XDG_CONFIG_HOME", xdg);
+        set("HOME", home);
+
+        const LoadedSettings loaded = loadSettings();
+        if (folder.isEmpty()) {
+            QVERIFY(loaded.Err);
+            QVERIFY(!loaded.Record);
+            QCOMPARE(loaded.Path, QString());
+            Settings record;
+            QVERIFY(saveSettings(&record));
+            QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList());
+            return;
+        }
+        const QString path = dir_->filePath(folder + QLatin1Char('/') + programName
+                                            + QStringLiteral("/settings.yaml"));
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(loaded.Path, path);
+        QVERIFY(QFileInfo(path).isFile());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"
