@@ -5,6 +5,7 @@
 #include "core/text_rules.h"
 #include "platform/hooked_widget.h"
 #include "platform/line_logger.h"
+#include "scan/external_programs.h"
 #include "store/settings_file.h"
 #include "views/palette_styles.h"
 
@@ -51,7 +52,7 @@ QWidget* buildSettingsTab(App& app, QWidget* parent)
     auto* layout = new QVBoxLayout(page);
 
     QLabel* introduction = newPlainLabel(
-        settingsIntroductionFormat.arg(listingCompanionText, listingProgramDisplayName), page);
+        settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()), page);
     introduction->setObjectName(QStringLiteral("settingsIntroduction"));
     introduction->setWordWrap(true);
     layout->addWidget(introduction);
@@ -122,6 +123,11 @@ QWidget* buildSettingsTab(App& app, QWidget* parent)
         updateSettingsStatus(app, noScannerText);
     }
     return page;
+}
+
+QString listingProgramName()
+{
+    return externalPrograms().ListingProgram;
 }
 
 void fillIntervalChoices(App& app)
@@ -241,9 +247,9 @@ void updateSettingsStatus(App& app, const QString& message)
     const QString interval = formatInterval(currentInterval(app));
 
     QString text = app.MissingInterface.isEmpty()
-        ? settingsStatusFormat.arg(listingProgramDisplayName, listingCompanionText, interval,
+        ? settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
                                    interfacePart)
-        : missingInterfaceStatusFormat.arg(listingProgramDisplayName, listingCompanionText,
+        : missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText,
                                            app.MissingInterface, interval);
     if (!message.isEmpty())
         text += QLatin1Char('\n') + message;

@@ -7,13 +7,7 @@
 
 class QWidget;
 
-// The name of the program that lists networks and interfaces, and the short
-// text that says what it is wherever the name is shown.
-#ifdef Q_OS_WIN
-inline const QString listingProgramDisplayName = QStringLiteral("netsh");
-#else
-inline const QString listingProgramDisplayName = QStringLiteral("wifi-listing");
-#endif
+// Says what the listing program is, wherever the page names it.
 inline const QString listingCompanionText = QStringLiteral("listing program");
 
 inline const QString settingsIntroductionFormat = QStringLiteral(
@@ -56,6 +50,8 @@ inline const QString noScannerText =
 // The settings tab lives beside the refresh loop because applying the
 // settings restarts the scan timer and starts a scan.
 QWidget* buildSettingsTab(App& app, QWidget* parent);
+// The program that the scanner runs, as the page names it.
+QString listingProgramName();
 void fillIntervalChoices(App& app);
 QString formatInterval(qint32 ms);
 // Runs the listing program through the current scanner and waits for it.

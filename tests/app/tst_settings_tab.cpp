@@ -47,13 +47,13 @@ QString status(const App& app)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(listingProgramDisplayName, listingCompanionText, interval,
+    return settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
                                     interfacePart);
 }
 
 QString missingStatus(const QString& name, const QString& interval)
 {
-    return missingInterfaceStatusFormat.arg(listingProgramDisplayName, listingCompanionText, name,
+    return missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText, name,
                                             interval);
 }
 
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(file->wordWrap());
         auto* introduction = page->findChild<QLabel*>("settingsIntroduction");
         QCOMPARE(introduction->text(),
-                 settingsIntroductionFormat.arg(listingCompanionText, listingProgramDisplayName));
+                 settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()));
 
         cleanup();
         init();

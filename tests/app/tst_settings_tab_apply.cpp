@@ -74,7 +74,7 @@ int itemOf(const App& app, const QString& name)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(listingProgramDisplayName, listingCompanionText, interval,
+    return settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
                                     interfacePart);
 }
 
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(app->MissingInterface, QString("wlan9"));
         QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan9"));
         QCOMPARE(app->SettingsStatus->text(),
-                 missingInterfaceStatusFormat.arg(listingProgramDisplayName, listingCompanionText,
+                 missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText,
                                                   "wlan9", "3 seconds")
                      + "\n" + applySuccessText);
     }
