@@ -1,0 +1,67 @@
+#pragma once
+
+// Small fixture shared by the channel view tests.
+
+#include "core/network.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QStringList>
+#include <QTextDocument>
+#include <QWidget>
+#include <memory>
+
+inline NetworkRef makeNetwork(const QString& ssid, qint32 level, qint32 channel,
+    const QString& bssid = QStringLiteral("00:11:22:33:44:55"))
+{
+    auto net = std::make_shared<Network>();
+    net->Ssid = ssid;
+    net->Bssid = bssid;
+    net->Level = level;
+    net->Channel = channel;
+    return net;
+}
+
+// The text a reader sees when Qt renders the tip as rich text.
+inline QString renderedText(const QString& tip)
+{
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
+
+inline QStringList renderedLines(const QString& tip)
+{
+    return renderedText(tip).split(QLatin1Char('\n'));
+}
+
+inline QImage render(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QRgb rgbAt(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xffffffu;
+}
+
+// Whether any pixel of the rectangle differs from the background.
+inline bool anyInk(const QImage& image, const QRect& area, QRgb background)
+{
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (rgbAt(image, x, y) != (background & 0xffffffu))
+                return true;
+    return false;
+}
+
+// The label Qt shows tool tips in, while one is shown.
+inline QLabel* shownToolTipLabel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return qobject_cast<QLabel*>(w);
+    return nullptr;
+}
