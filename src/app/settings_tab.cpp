@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr qint32 standardIntervals[] = {1000, 2000, 3000, 5000, 10000, 15000};
+constexpr qint32 standardIntervals[] = { 1000, 2000, 3000, 5000, 10000, 15000 };
 constexpr int millisecondsPerSecond = 1000;
 
 // Reading the period normalises it in the record, so the rest of the
@@ -108,10 +108,10 @@ QWidget* buildSettingsTab(App& app, QWidget* parent)
 
     fillIntervalChoices(app);
 
-    QObject::connect(app.RefreshButton, &QPushButton::clicked, page,
-                     [appPtr] { onRefreshClicked(*appPtr); });
-    QObject::connect(applyButton, &QPushButton::clicked, page,
-                     [appPtr] { onApplySettingsClicked(*appPtr); });
+    QObject::connect(
+        app.RefreshButton, &QPushButton::clicked, page, [appPtr] { onRefreshClicked(*appPtr); });
+    QObject::connect(
+        applyButton, &QPushButton::clicked, page, [appPtr] { onApplySettingsClicked(*appPtr); });
 
     if (app.Scanner) {
         const Error err = refreshInterfaceList(app);
@@ -186,7 +186,7 @@ Error refreshInterfaceList(App& app)
             return listing.Err;
         }
     }
-    const WlanInterface missing{configured, missingInterfaceItemFormat.arg(configured)};
+    const WlanInterface missing { configured, missingInterfaceItemFormat.arg(configured) };
     app.Interfaces.append(missing);
     combo->addItem(missing.Label);
     combo->setCurrentIndex(combo->count() - 1);
@@ -230,8 +230,7 @@ void applySettings(App& app)
     if (app.Scanner)
         startScan(app);
 
-    QString message =
-        saveError ? applySaveFailureFormat.arg(saveError.Message) : applySuccessText;
+    QString message = saveError ? applySaveFailureFormat.arg(saveError.Message) : applySuccessText;
     if (listingError)
         message += listingFailureJoint + listingError.Message;
     updateSettingsStatus(app, message);
@@ -242,15 +241,15 @@ void updateSettingsStatus(App& app, const QString& message)
     if (app.SettingsStatus == nullptr)
         return;
     const QString configured = configuredInterface(app);
-    const QString interfacePart =
-        configured.isEmpty() ? automaticStatusText : configuredInterfaceFormat.arg(configured);
+    const QString interfacePart
+        = configured.isEmpty() ? automaticStatusText : configuredInterfaceFormat.arg(configured);
     const QString interval = formatInterval(currentInterval(app));
 
     QString text = app.MissingInterface.isEmpty()
-        ? settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
-                                   interfacePart)
-        : missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText,
-                                           app.MissingInterface, interval);
+        ? settingsStatusFormat.arg(
+            listingProgramName(), listingCompanionText, interval, interfacePart)
+        : missingInterfaceStatusFormat.arg(
+            listingProgramName(), listingCompanionText, app.MissingInterface, interval);
     if (!message.isEmpty())
         text += QLatin1Char('\n') + message;
     app.SettingsStatus->setText(text);
@@ -259,8 +258,8 @@ void updateSettingsStatus(App& app, const QString& message)
 void onRefreshClicked(App& app)
 {
     const Error err = refreshInterfaceList(app);
-    updateSettingsStatus(app, err ? refreshListingFailureFormat.arg(err.Message)
-                                  : refreshSuccessText);
+    updateSettingsStatus(
+        app, err ? refreshListingFailureFormat.arg(err.Message) : refreshSuccessText);
 }
 
 void onApplySettingsClicked(App& app)

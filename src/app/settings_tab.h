@@ -17,8 +17,8 @@ inline const QString interfaceCaption = QStringLiteral("Wi-Fi interface:");
 inline const QString refreshCaption = QStringLiteral("Refresh list");
 inline const QString intervalCaption = QStringLiteral("Scan every:");
 inline const QString settingsFilePrefix = QStringLiteral("Settings file: ");
-inline const QString noSettingsPathText =
-    QStringLiteral("none (the configuration folder could not be determined)");
+inline const QString noSettingsPathText
+    = QStringLiteral("none (the configuration folder could not be determined)");
 inline const QString applyCaption = QStringLiteral("Save and apply");
 inline const QString automaticInterfaceItem = QStringLiteral("Automatic (default interface)");
 inline const QString missingInterfaceItemFormat = QStringLiteral("%1 (not found)");
@@ -33,19 +33,19 @@ inline const QString settingsStatusFormat = QStringLiteral("%1 (%2) scans %4 eve
 inline const QString missingInterfaceStatusFormat = QStringLiteral(
     "%1 (%2) scans the default interface every %4: the configured interface \u201c%3\u201d is "
     "not in the interface list.");
-inline const QString buildListingFailureFormat =
-    QStringLiteral("The interface list could not be read: %1");
-inline const QString refreshListingFailureFormat =
-    QStringLiteral("Refreshing the interface list failed: %1");
+inline const QString buildListingFailureFormat
+    = QStringLiteral("The interface list could not be read: %1");
+inline const QString refreshListingFailureFormat
+    = QStringLiteral("Refreshing the interface list failed: %1");
 inline const QString refreshSuccessText = QStringLiteral("The interface list was refreshed.");
 inline const QString applySuccessText = QStringLiteral("The settings were saved and applied.");
-inline const QString applySaveFailureFormat =
-    QStringLiteral("The settings are in force until the program ends, but were not saved: %1");
-inline const QString listingFailureJoint =
-    QStringLiteral(" The interface list could not be read: ");
+inline const QString applySaveFailureFormat
+    = QStringLiteral("The settings are in force until the program ends, but were not saved: %1");
+inline const QString listingFailureJoint
+    = QStringLiteral(" The interface list could not be read: ");
 inline const QString saveFailureLogFormat = QStringLiteral("Could not save the settings: %1");
-inline const QString noScannerText =
-    QStringLiteral("No scanner is available, so the settings cannot be changed.");
+inline const QString noScannerText
+    = QStringLiteral("No scanner is available, so the settings cannot be changed.");
 
 // The settings tab lives beside the refresh loop because applying the
 // settings restarts the scan timer and starts a scan.

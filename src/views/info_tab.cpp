@@ -39,8 +39,8 @@ QHBoxLayout* newHeaderRow(const InfoTexts& texts)
     title->setObjectName(QStringLiteral("infoTitle"));
     title->setTextFormat(Qt::RichText);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* subtitle =
-        new QLabel(infoSubtitlePrefix + orFallback(texts.Subtitle, infoSubtitleFallback));
+    auto* subtitle
+        = new QLabel(infoSubtitlePrefix + orFallback(texts.Subtitle, infoSubtitleFallback));
     subtitle->setObjectName(QStringLiteral("infoSubtitle"));
     subtitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -108,8 +108,8 @@ InfoTexts composeInfoTexts(const BuildTexts& build, const QIcon* icon)
     InfoTexts texts = infoTemplate();
     texts.Subtitle = build.Subtitle;
     texts.BuildLine = buildLineFormat.arg(orFallback(build.PartOne, buildPartOneFallback),
-                                          orFallback(build.PartTwo, buildPartTwoFallback),
-                                          orFallback(build.PartThree, buildPartThreeFallback));
+        orFallback(build.PartTwo, buildPartTwoFallback),
+        orFallback(build.PartThree, buildPartThreeFallback));
     texts.PageNote = orFallback(build.Note, buildPartOneFallback);
     texts.Icon = icon;
     return texts;
@@ -143,8 +143,7 @@ QWidget* buildInfoPage(QWidget* parent, const InfoTexts& texts)
     QPushButton* copy = newButton(copyInfoCaption, "copyInfoButton", true);
     QPushButton* link = newButton(openLinkCaption, "openLinkButton", !texts.Link.isEmpty());
     QPushButton* html = newButton(htmlTextCaption, "htmlTextButton", !texts.HtmlText.isEmpty());
-    QPushButton* plain =
-        newButton(plainTextCaption, "plainTextButton", !texts.PlainText.isEmpty());
+    QPushButton* plain = newButton(plainTextCaption, "plainTextButton", !texts.PlainText.isEmpty());
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     buttons->addWidget(copy);
@@ -155,10 +154,10 @@ QWidget* buildInfoPage(QWidget* parent, const InfoTexts& texts)
 
     QObject::connect(copy, &QPushButton::clicked, page, [texts] { onCopyInfoClicked(texts); });
     QObject::connect(link, &QPushButton::clicked, page, [texts] { onOpenLinkClicked(texts); });
-    QObject::connect(html, &QPushButton::clicked, page,
-                     [page, texts] { onHtmlTextButtonClicked(page, texts); });
+    QObject::connect(
+        html, &QPushButton::clicked, page, [page, texts] { onHtmlTextButtonClicked(page, texts); });
     QObject::connect(plain, &QPushButton::clicked, page,
-                     [page, texts] { onPlainTextButtonClicked(page, texts); });
+        [page, texts] { onPlainTextButtonClicked(page, texts); });
     return page;
 }
 
@@ -178,8 +177,8 @@ QString buildInfoPageHtml(const InfoTexts& texts)
 {
     // QString::arg takes at most nine texts, all of them at once, so no value
     // is searched again for placeholders.
-    return infoPageHtmlFormat.arg(
-        orFallback(texts.Title, infoTitleFallback), orFallback(texts.Subtitle, infoSubtitleFallback),
+    return infoPageHtmlFormat.arg(orFallback(texts.Title, infoTitleFallback),
+        orFallback(texts.Subtitle, infoSubtitleFallback),
         orFallback(texts.BuildLine, infoBuildLineFallback), compiledBuildTexts().Tag,
         infoFixedTextOne, infoFixedTextTwo, texts.PageNote,
         QString::number(QDate::currentDate().year()));
@@ -188,9 +187,9 @@ QString buildInfoPageHtml(const InfoTexts& texts)
 QString buildInfoSummary(const InfoTexts& texts)
 {
     return infoSummaryFormat.arg(orFallback(texts.Title, infoTitleFallback),
-                                 orFallback(texts.Subtitle, infoSubtitleFallback),
-                                 orFallback(texts.BuildLine, infoBuildLineFallback),
-                                 compiledBuildTexts().Tag, infoFixedTextOne, infoFixedTextTwo);
+        orFallback(texts.Subtitle, infoSubtitleFallback),
+        orFallback(texts.BuildLine, infoBuildLineFallback), compiledBuildTexts().Tag,
+        infoFixedTextOne, infoFixedTextTwo);
 }
 
 void showHtmlTextDialog(QWidget* parent, const InfoTexts& texts)

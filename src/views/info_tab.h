@@ -21,7 +21,7 @@ struct InfoTexts {
     QString SecondLink;
     QString PlainText;
     QString HtmlText;
-    const QIcon* Icon = nullptr;  // null: the application's window icon
+    const QIcon* Icon = nullptr; // null: the application's window icon
 };
 
 // Texts fixed when the program is built; any of them may be empty.
@@ -42,8 +42,8 @@ inline const QString buildPartTwoFallback = QStringLiteral("undated");
 inline const QString buildPartThreeFallback = QStringLiteral("unknown");
 inline const QString buildLineFormat = QStringLiteral("Commit: %1 \u00b7 Built: %2 \u00b7 Qt: %3");
 
-inline const QString infoTitleFormat =
-    QStringLiteral("<span style=\"font-size:17pt; font-weight:600;\">%1</span>");
+inline const QString infoTitleFormat
+    = QStringLiteral("<span style=\"font-size:17pt; font-weight:600;\">%1</span>");
 inline const QString infoSubtitlePrefix = QStringLiteral("Version ");
 
 inline const QString infoLinksPrefix = QStringLiteral("Documents: ");
@@ -60,16 +60,15 @@ inline const QString infoFixedTextTwo = QStringLiteral(
     "nothing over the air.");
 // Title, subtitle, build line, build tag, fixed text one, fixed text two,
 // page note, year.
-inline const QString infoPageHtmlFormat = QStringLiteral(
-    "<h2>%1</h2>"
-    "<p><b>Version %2</b><br>%3<br>Platform: %4</p>"
-    "<p>%5</p>"
-    "<p>%6</p>"
-    "<p><i>Build notes: %7</i></p>"
-    "<p><small>This page was put together at start-up, in %8.</small></p>");
+inline const QString infoPageHtmlFormat
+    = QStringLiteral("<h2>%1</h2>"
+                     "<p><b>Version %2</b><br>%3<br>Platform: %4</p>"
+                     "<p>%5</p>"
+                     "<p>%6</p>"
+                     "<p><i>Build notes: %7</i></p>"
+                     "<p><small>This page was put together at start-up, in %8.</small></p>");
 // Title, subtitle, build line, build tag, fixed text one, fixed text two.
-inline const QString infoSummaryFormat =
-    QStringLiteral("%1, version %2\n%3\nPlatform: %4\n%5\n%6");
+inline const QString infoSummaryFormat = QStringLiteral("%1, version %2\n%3\nPlatform: %4\n%5\n%6");
 
 inline const QString copyInfoCaption = QStringLiteral("Copy summary");
 inline const QString openLinkCaption = QStringLiteral("Open documentation");

@@ -39,7 +39,7 @@ const QString filesText = QStringLiteral(
 
 const InfoTexts& infoTemplate()
 {
-    static const InfoTexts texts{
+    static const InfoTexts texts {
         programName,
         QString(),
         QString(),
@@ -55,10 +55,13 @@ const InfoTexts& infoTemplate()
 
 const BuildTexts& compiledBuildTexts()
 {
-    static const BuildTexts texts{
-        QStringLiteral(WIFI_VERSION),    QStringLiteral(WIFI_COMMIT),
-        QStringLiteral(WIFI_BUILD_DATE), QStringLiteral(QT_VERSION_STR),
-        QStringLiteral(WIFI_BUILD_NOTE), QStringLiteral(WIFI_BUILD_TAG),
+    static const BuildTexts texts {
+        QStringLiteral(WIFI_VERSION),
+        QStringLiteral(WIFI_COMMIT),
+        QStringLiteral(WIFI_BUILD_DATE),
+        QStringLiteral(QT_VERSION_STR),
+        QStringLiteral(WIFI_BUILD_NOTE),
+        QStringLiteral(WIFI_BUILD_TAG),
     };
     return texts;
 }

@@ -42,8 +42,8 @@ QString paletteColorName(const QWidget* widget, int role, const QString& fallbac
     return nameOr(paletteColor(widget, role), fallback);
 }
 
-std::optional<QColor> blendColors(const std::optional<QColor>& a, const std::optional<QColor>& b,
-                                  double t)
+std::optional<QColor> blendColors(
+    const std::optional<QColor>& a, const std::optional<QColor>& b, double t)
 {
     if (!a && !b)
         return std::nullopt;
@@ -57,18 +57,18 @@ std::optional<QColor> blendColors(const std::optional<QColor>& a, const std::opt
     if (t > 1.0)
         t = 1.0;
     return QColor(blendChannel(a->red(), b->red(), t), blendChannel(a->green(), b->green(), t),
-                  blendChannel(a->blue(), b->blue(), t), blendChannel(a->alpha(), b->alpha(), t));
+        blendChannel(a->blue(), b->blue(), t), blendChannel(a->alpha(), b->alpha(), t));
 }
 
-QString blendedPaletteColorName(const QWidget* widget, int roleA, int roleB, double t,
-                                const QString& fallback)
+QString blendedPaletteColorName(
+    const QWidget* widget, int roleA, int roleB, double t, const QString& fallback)
 {
-    return nameOr(blendColors(paletteColor(widget, roleA), paletteColor(widget, roleB), t),
-                  fallback);
+    return nameOr(
+        blendColors(paletteColor(widget, roleA), paletteColor(widget, roleB), t), fallback);
 }
 
-void applySettingsTabStyles(QLabel* introduction, const QWidget* page, QLabel* settingsFile,
-                            const App& app)
+void applySettingsTabStyles(
+    QLabel* introduction, const QWidget* page, QLabel* settingsFile, const App& app)
 {
     if (introduction != nullptr)
         introduction->setStyleSheet(
@@ -79,14 +79,14 @@ void applySettingsTabStyles(QLabel* introduction, const QWidget* page, QLabel* s
     const QString background = blendedPaletteColorName(
         page, alternateBaseRole, baseRole, alternateOnBaseBlend, statusBackgroundFallbackColor);
     const QString text = paletteColorName(page, windowTextRole, textFallbackColor);
-    const QString frame = blendedPaletteColorName(page, midRole, windowRole, midOnWindowBlend,
-                                                  statusFrameFallbackColor);
+    const QString frame = blendedPaletteColorName(
+        page, midRole, windowRole, midOnWindowBlend, statusFrameFallbackColor);
     if (app.SettingsStatus != nullptr)
         app.SettingsStatus->setStyleSheet(statusStyle.arg(background, text, frame));
 }
 
 void onSettingsPageChangeEvent(const std::function<void(QEvent*)>& base, QEvent* event,
-                               const std::function<void()>& applyStyles)
+    const std::function<void()>& applyStyles)
 {
     base(event);
     const QEvent::Type type = event->type();

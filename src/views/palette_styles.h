@@ -33,14 +33,14 @@ inline const QString statusStyle = QStringLiteral(
 std::optional<QColor> paletteColor(const QWidget* widget, int role);
 QString paletteColorName(const QWidget* widget, int role, const QString& fallback);
 // t is the weight of a, clamped to [0, 1]; a missing colour yields the other.
-std::optional<QColor> blendColors(const std::optional<QColor>& a, const std::optional<QColor>& b,
-                                  double t);
-QString blendedPaletteColorName(const QWidget* widget, int roleA, int roleB, double t,
-                                const QString& fallback);
+std::optional<QColor> blendColors(
+    const std::optional<QColor>& a, const std::optional<QColor>& b, double t);
+QString blendedPaletteColorName(
+    const QWidget* widget, int roleA, int roleB, double t, const QString& fallback);
 
 // Colours come from the page's palette, not the labels' own, so the three
 // labels follow the page when it or the application changes palette.
-void applySettingsTabStyles(QLabel* introduction, const QWidget* page, QLabel* settingsFile,
-                            const App& app);
+void applySettingsTabStyles(
+    QLabel* introduction, const QWidget* page, QLabel* settingsFile, const App& app);
 void onSettingsPageChangeEvent(const std::function<void(QEvent*)>& base, QEvent* event,
-                               const std::function<void()>& applyStyles);
+    const std::function<void()>& applyStyles);

@@ -16,9 +16,9 @@ class ListedScanner : public Scanner {
 public:
     InterfacesResult Interfaces() const override
     {
-        return {{{"wlan0", "wlan0 (Intel Wi-Fi 6 AX200 \u00b7 connected)"},
-                 {"wlp3s0", "wlp3s0 (disconnected)"}},
-                Error::none()};
+        return { { { "wlan0", "wlan0 (Intel Wi-Fi 6 AX200 \u00b7 connected)" },
+                     { "wlp3s0", "wlp3s0 (disconnected)" } },
+            Error::none() };
     }
     ScanResult Scan() const override { return {}; }
 };
@@ -71,7 +71,7 @@ private slots:
         applicationIcon() = QIcon(image);
 
         App app;
-        app.Settings = std::make_shared<Settings>(Settings{"wlan0", 2500});
+        app.Settings = std::make_shared<Settings>(Settings { "wlan0", 2500 });
         app.SettingsPath = "/home/user/.config/" + programName + "/settings.yaml";
         app.Scanner = std::make_shared<ListedScanner>();
         QTabWidget tabs;

@@ -21,15 +21,15 @@ public:
     {
         ++listings;
         if (!failure.isEmpty())
-            return {{}, Error::of(failure)};
-        return {listed, Error::none()};
+            return { {}, Error::of(failure) };
+        return { listed, Error::none() };
     }
     ScanResult Scan() const override { return {}; }
 };
 
 const QVector<WlanInterface> twoInterfaces = {
-    {"wlan0", "wlan0 (Intel AX200 \u00b7 connected)"},
-    {"wlan1", ""},
+    { "wlan0", "wlan0 (Intel AX200 \u00b7 connected)" },
+    { "wlan1", "" },
 };
 
 QStringList itemsOf(const QComboBox* combo)
@@ -47,14 +47,14 @@ QString status(const App& app)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
-                                    interfacePart);
+    return settingsStatusFormat.arg(
+        listingProgramName(), listingCompanionText, interval, interfacePart);
 }
 
 QString missingStatus(const QString& name, const QString& interval)
 {
-    return missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText, name,
-                                            interval);
+    return missingInterfaceStatusFormat.arg(
+        listingProgramName(), listingCompanionText, name, interval);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ class TestSettingsTab : public QObject {
 
     void build(const QString& configured, qint32 intervalMs = 3000)
     {
-        app->Settings = std::make_shared<Settings>(Settings{configured, intervalMs});
+        app->Settings = std::make_shared<Settings>(Settings { configured, intervalMs });
         app->SettingsPath = "/tmp/example/settings.yaml";
         app->Scanner = scanner;
         page = buildSettingsTab(*app, parent.get());
@@ -133,8 +133,8 @@ private slots:
         QFETCH(int, recordAfter);
         build(QString(), stored);
 
-        const QStringList standard = {"1 second",   "2 seconds",  "3 seconds",
-                                      "5 seconds",  "10 seconds", "15 seconds"};
+        const QStringList standard
+            = { "1 second", "2 seconds", "3 seconds", "5 seconds", "10 seconds", "15 seconds" };
         const QStringList items = itemsOf(app->IntervalCombo);
         QCOMPARE(items.size(), count);
         QCOMPARE(items.mid(0, 6), standard);
@@ -160,7 +160,7 @@ private slots:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("missing");  // as the start-up choice left it
+        QTest::addColumn<QString>("missing"); // as the start-up choice left it
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("chosenName");
@@ -168,37 +168,52 @@ private slots:
         const QString automatic = automaticInterfaceItem;
         const QString wlan0Label = twoInterfaces[0].Label;
         QTest::newRow("nothing configured")
-            << "" << "" << "" << QStringList{automatic, wlan0Label, "wlan1"} << 0 << ""
+            << ""
+            << ""
+            << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
             << normalStatus("3 seconds", automaticStatusText);
         QTest::newRow("only white space configured")
-            << " \t\u00a0" << "" << "" << QStringList{automatic, wlan0Label, "wlan1"} << 0 << ""
+            << " \t\u00a0"
+            << ""
+            << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
             << normalStatus("3 seconds", automaticStatusText);
         QTest::newRow("configured and listed")
-            << "wlan1" << "" << "" << QStringList{automatic, wlan0Label, "wlan1"} << 2 << "wlan1"
+            << "wlan1"
+            << ""
+            << "" << QStringList { automatic, wlan0Label, "wlan1" } << 2 << "wlan1"
             << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1"));
         QTest::newRow("configured with spaces around it")
-            << "  wlan0\u2003" << "" << "" << QStringList{automatic, wlan0Label, "wlan1"} << 1
-            << "wlan0" << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"));
+            << "  wlan0\u2003"
+            << ""
+            << "" << QStringList { automatic, wlan0Label, "wlan1" } << 1 << "wlan0"
+            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"));
         QTest::newRow("letter case differs, so it is missing")
-            << "WLAN1" << "" << "WLAN1"
-            << QStringList{automatic, wlan0Label, "wlan1", "WLAN1 (not found)"} << 3 << "WLAN1"
-            << missingStatus("WLAN1", "3 seconds");
+            << "WLAN1"
+            << ""
+            << "WLAN1" << QStringList { automatic, wlan0Label, "wlan1", "WLAN1 (not found)" } << 3
+            << "WLAN1" << missingStatus("WLAN1", "3 seconds");
         QTest::newRow("configured but absent from a working listing")
-            << "wlan9" << "" << "wlan9"
-            << QStringList{automatic, wlan0Label, "wlan1", "wlan9 (not found)"} << 3 << "wlan9"
-            << missingStatus("wlan9", "3 seconds");
+            << "wlan9"
+            << ""
+            << "wlan9" << QStringList { automatic, wlan0Label, "wlan1", "wlan9 (not found)" } << 3
+            << "wlan9" << missingStatus("wlan9", "3 seconds");
         QTest::newRow("listing fails with an interface configured")
-            << "wlan1" << "service down" << ""
-            << QStringList{automatic, "wlan1 (not found)"} << 1 << "wlan1"
+            << "wlan1"
+            << "service down"
+            << "" << QStringList { automatic, "wlan1 (not found)" } << 1 << "wlan1"
             << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
                 + buildListingFailureFormat.arg("service down");
         QTest::newRow("listing fails with nothing configured")
-            << "" << "service down" << "" << QStringList{automatic} << 0 << ""
+            << ""
+            << "service down"
+            << "" << QStringList { automatic } << 0 << ""
             << normalStatus("3 seconds", automaticStatusText) + "\n"
                 + buildListingFailureFormat.arg("service down");
         QTest::newRow("a name with markup and a placeholder shows literally")
-            << "<b>%1</b>" << "" << "<b>%1</b>"
-            << QStringList{automatic, wlan0Label, "wlan1", "<b>%1</b> (not found)"} << 3
+            << "<b>%1</b>"
+            << ""
+            << "<b>%1</b>"
+            << QStringList { automatic, wlan0Label, "wlan1", "<b>%1</b> (not found)" } << 3
             << "<b>%1</b>" << missingStatus("<b>%1</b>", "3 seconds");
     }
     void interfaceList()
@@ -222,7 +237,7 @@ private slots:
         QCOMPARE(app->SettingsStatus->textFormat(), Qt::PlainText);
         QVERIFY(app->InterfaceCombo->isEnabled());
         QCOMPARE(scanner->listings, 1);
-        QCOMPARE(app->Settings->Interface, configured);  // trimming never changes the record
+        QCOMPARE(app->Settings->Interface, configured); // trimming never changes the record
     }
 
     void refreshReselectsTheConfiguredInterface()
@@ -231,19 +246,20 @@ private slots:
         app->InterfaceCombo->setCurrentIndex(2);
         app->RefreshButton->click();
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
-        QCOMPARE(status(*app), normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"))
-                     + "\n" + refreshSuccessText);
+        QCOMPARE(status(*app),
+            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
+                + refreshSuccessText);
         QCOMPARE(scanner->listings, 2);
     }
 
     void refreshKeepsScannerAndMissingInterface()
     {
-        scanner->listed = {twoInterfaces[0]};
+        scanner->listed = { twoInterfaces[0] };
         app->MissingInterface = "wlan1";
         build("wlan1");
         QCOMPARE(itemsOf(app->InterfaceCombo).last(), QString("wlan1 (not found)"));
 
-        scanner->listed = twoInterfaces;  // the interface turns up later
+        scanner->listed = twoInterfaces; // the interface turns up later
         onRefreshClicked(*app);
         QCOMPARE(itemsOf(app->InterfaceCombo).size(), 3);
         QCOMPARE(app->InterfaceCombo->currentIndex(), 2);
@@ -258,25 +274,27 @@ private slots:
         scanner->failure = "adapter removed";
         onRefreshClicked(*app);
         QCOMPARE(itemsOf(app->InterfaceCombo),
-                 (QStringList{automaticInterfaceItem, "wlan0 (not found)"}));
+            (QStringList { automaticInterfaceItem, "wlan0 (not found)" }));
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
-        QCOMPARE(status(*app), normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"))
-                     + "\n" + refreshListingFailureFormat.arg("adapter removed"));
+        QCOMPARE(status(*app),
+            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
+                + refreshListingFailureFormat.arg("adapter removed"));
     }
 
     void withoutScannerNothingCanBeChanged()
     {
-        app->Settings = std::make_shared<Settings>(Settings{"wlan0", 5000});
+        app->Settings = std::make_shared<Settings>(Settings { "wlan0", 5000 });
         page = buildSettingsTab(*app, parent.get());
         QCOMPARE(app->InterfaceCombo->count(), 0);
         QVERIFY(!app->InterfaceCombo->isEnabled());
         QVERIFY(!app->RefreshButton->isEnabled());
         QVERIFY(!page->findChild<QPushButton*>("applySettingsButton")->isEnabled());
-        QCOMPARE(status(*app), normalStatus("5 seconds", configuredInterfaceFormat.arg("wlan0"))
-                     + "\n" + noScannerText);
+        QCOMPARE(status(*app),
+            normalStatus("5 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
+                + noScannerText);
 
         QVERIFY(!refreshInterfaceList(*app));
-        QCOMPARE(itemsOf(app->InterfaceCombo), QStringList{automaticInterfaceItem});
+        QCOMPARE(itemsOf(app->InterfaceCombo), QStringList { automaticInterfaceItem });
         QVERIFY(!app->InterfaceCombo->isEnabled());
     }
 
@@ -290,14 +308,14 @@ private slots:
         QVERIFY(file->wordWrap());
         auto* introduction = page->findChild<QLabel*>("settingsIntroduction");
         QCOMPARE(introduction->text(),
-                 settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()));
+            settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()));
 
         cleanup();
         init();
         app->Scanner = scanner;
         page = buildSettingsTab(*app, parent.get());
         QCOMPARE(page->findChild<QLabel*>("settingsFileLabel")->text(),
-                 settingsFilePrefix + noSettingsPathText);
+            settingsFilePrefix + noSettingsPathText);
         // Without a settings record the period counts as the default.
         QCOMPARE(app->IntervalCombo->currentIndex(), 2);
         QCOMPARE(status(*app), normalStatus("3 seconds", automaticStatusText));
@@ -320,14 +338,14 @@ private slots:
         build(QString());
         auto* introduction = page->findChild<QLabel*>("settingsIntroduction");
         auto* file = page->findChild<QLabel*>("settingsFileLabel");
-        const QList<QLabel*> labels = {introduction, file, app->SettingsStatus};
+        const QList<QLabel*> labels = { introduction, file, app->SettingsStatus };
         for (QLabel* label : labels)
             QVERIFY(!label->styleSheet().isEmpty());
 
         QPalette dark = page->palette();
         dark.setColor(QPalette::WindowText, QColor("#e0e0e0"));
         dark.setColor(QPalette::Window, QColor("#202020"));
-        page->setPalette(dark);  // itself a palette change: restyles once
+        page->setPalette(dark); // itself a palette change: restyles once
         QCOMPARE(introduction->styleSheet(), introductionStyle.arg("#e0e0e0"));
 
         for (QLabel* label : labels)
@@ -339,8 +357,8 @@ private slots:
         if (restyles) {
             QCOMPARE(introduction->styleSheet(), introductionStyle.arg("#e0e0e0"));
             QCOMPARE(file->styleSheet(),
-                     settingsFileStyle.arg(blendedPaletteColorName(
-                         page, QPalette::WindowText, QPalette::Window, textOnWindowBlend, "")));
+                settingsFileStyle.arg(blendedPaletteColorName(
+                    page, QPalette::WindowText, QPalette::Window, textOnWindowBlend, "")));
         }
     }
 
@@ -355,19 +373,17 @@ private slots:
         dark.setColor(QPalette::AlternateBase, QColor("#323232"));
         dark.setColor(QPalette::Mid, QColor("#555555"));
         QApplication::setPalette(dark);
-        const QString introductionSheet =
-            page->findChild<QLabel*>("settingsIntroduction")->styleSheet();
+        const QString introductionSheet
+            = page->findChild<QLabel*>("settingsIntroduction")->styleSheet();
         const QString statusSheet = app->SettingsStatus->styleSheet();
         QApplication::setPalette(original);
 
         QCOMPARE(introductionSheet, introductionStyle.arg("#f1f1f1"));
         QCOMPARE(statusSheet,
-                 statusStyle.arg(blendColors(QColor("#323232"), QColor("#1e1e1e"),
-                                             alternateOnBaseBlend)
-                                     ->name(),
-                                 "#f1f1f1",
-                                 blendColors(QColor("#555555"), QColor("#2b2b2b"), midOnWindowBlend)
-                                     ->name()));
+            statusStyle.arg(
+                blendColors(QColor("#323232"), QColor("#1e1e1e"), alternateOnBaseBlend)->name(),
+                "#f1f1f1",
+                blendColors(QColor("#555555"), QColor("#2b2b2b"), midOnWindowBlend)->name()));
     }
 };
 

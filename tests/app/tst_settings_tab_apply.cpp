@@ -40,12 +40,13 @@ const char twoInterfaces[] = "    Name                   : wlan0\n"
 // Collects what is written to standard error while it lives.
 class StderrCapture {
 public:
-    explicit StderrCapture(const QString& path) : path_(path)
+    explicit StderrCapture(const QString& path)
+        : path_(path)
     {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC,
-                            0644);
+        const int fd
+            = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDERR_FILENO);
         close(fd);
     }
@@ -74,8 +75,8 @@ int itemOf(const App& app, const QString& name)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(listingProgramName(), listingCompanionText, interval,
-                                    interfacePart);
+    return settingsStatusFormat.arg(
+        listingProgramName(), listingCompanionText, interval, interfacePart);
 }
 
 } // namespace
@@ -107,7 +108,7 @@ class TestSettingsTabApply : public QObject {
     // Starts the way the main window does: settings, scanner, then the tab.
     void build(const QString& configured, qint32 intervalMs = 3000)
     {
-        app->Settings = std::make_shared<Settings>(Settings{configured, intervalMs});
+        app->Settings = std::make_shared<Settings>(Settings { configured, intervalMs });
         app->SettingsPath = settingsPath().Path;
         selectInterface(*app);
         page = buildSettingsTab(*app, app->Window);
@@ -123,8 +124,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("home"));
         const QString script = fakePath("bin/wifi-listing");
         writeFile(script, fakeListing);
-        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner
-                                          | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("WIFI_FAKE_DIR", QFile::encodeName(dir.filePath("fake")));
         qputenv("PATH", QFile::encodeName(fakePath("bin")) + ':' + qgetenv("PATH"));
         qputenv("HOME", QFile::encodeName(dir.filePath("home")));
@@ -156,7 +157,7 @@ private slots:
         const int wlan1 = itemOf(*app, "wlan1");
         QVERIFY(wlan1 > 0);
         app->InterfaceCombo->setCurrentIndex(wlan1);
-        app->IntervalCombo->setCurrentIndex(4);  // 10 seconds
+        app->IntervalCombo->setCurrentIndex(4); // 10 seconds
 
         clickApply();
 
@@ -168,11 +169,11 @@ private slots:
         QVERIFY(app->ScanTimer != nullptr);
         QVERIFY(app->ScanTimer->isActive());
         QCOMPARE(app->ScanTimer->interval(), 10000);
-        QTRY_COMPARE(scansStarted(), 1);  // at once, long before the timer's first tick
+        QTRY_COMPARE(scansStarted(), 1); // at once, long before the timer's first tick
         QCOMPARE(app->InterfaceCombo->currentIndex(), itemOf(*app, "wlan1"));
         QCOMPARE(app->SettingsStatus->text(),
-                 normalStatus("10 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
-                     + applySuccessText);
+            normalStatus("10 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
+                + applySuccessText);
     }
 
     void applyKeepsAMissingInterface()
@@ -188,9 +189,9 @@ private slots:
         QCOMPARE(app->MissingInterface, QString("wlan9"));
         QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan9"));
         QCOMPARE(app->SettingsStatus->text(),
-                 missingInterfaceStatusFormat.arg(listingProgramName(), listingCompanionText,
-                                                  "wlan9", "3 seconds")
-                     + "\n" + applySuccessText);
+            missingInterfaceStatusFormat.arg(
+                listingProgramName(), listingCompanionText, "wlan9", "3 seconds")
+                + "\n" + applySuccessText);
     }
 
     void applyWithAFailingSaveStillApplies()
@@ -200,7 +201,7 @@ private slots:
         const QString blocker = qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + programName;
         writeFile(blocker, "not a folder");
         build(QString());
-        app->IntervalCombo->setCurrentIndex(1);  // 2 seconds
+        app->IntervalCombo->setCurrentIndex(1); // 2 seconds
 
         StderrCapture capture(dir.filePath("stderr.txt"));
         clickApply();

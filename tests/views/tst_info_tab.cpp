@@ -95,23 +95,28 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("secondLink");
-        QTest::addColumn<QString>("expectedHtml");  // empty: no link label
+        QTest::addColumn<QString>("expectedHtml"); // empty: no link label
         QTest::addColumn<bool>("linkButtonEnabled");
         const QString first = infoFirstLinkFormat.arg("wifitest://a");
         const QString second = infoSecondLinkFormat.arg("wifitest://b");
-        QTest::newRow("no links") << "" << "" << "" << false;
+        QTest::newRow("no links") << ""
+                                  << ""
+                                  << "" << false;
         QTest::newRow("only the second link")
-            << "" << "wifitest://b" << infoLinksPrefix + second + infoLinksSuffix << false;
+            << ""
+            << "wifitest://b" << infoLinksPrefix + second + infoLinksSuffix << false;
         QTest::newRow("only the first link")
-            << "wifitest://a" << "" << infoLinksPrefix + first + infoLinksSuffix << true;
+            << "wifitest://a"
+            << "" << infoLinksPrefix + first + infoLinksSuffix << true;
         QTest::newRow("both links")
-            << "wifitest://a" << "wifitest://b"
+            << "wifitest://a"
+            << "wifitest://b"
             << infoLinksPrefix + first + infoLinksSeparator + second + infoLinksSuffix << true;
-        QTest::newRow("markup in a link is escaped")
-            << "wifitest://a?x=<b>&y" << ""
-            << infoLinksPrefix + infoFirstLinkFormat.arg("wifitest://a?x=&lt;b&gt;&amp;y")
-                + infoLinksSuffix
-            << true;
+        QTest::newRow("markup in a link is escaped") << "wifitest://a?x=<b>&y"
+                                                     << ""
+                                                     << infoLinksPrefix
+                + infoFirstLinkFormat.arg("wifitest://a?x=&lt;b&gt;&amp;y") + infoLinksSuffix
+                                                     << true;
     }
     void linkLabel()
     {
@@ -170,11 +175,11 @@ private slots:
 
         QVERIFY(page->findChild<QLabel*>("infoTitle")->text().contains(infoTitleFallback));
         QCOMPARE(page->findChild<QLabel*>("infoSubtitle")->text(),
-                 infoSubtitlePrefix + infoSubtitleFallback);
+            infoSubtitlePrefix + infoSubtitleFallback);
         const QString html = buildInfoPageHtml(texts);
         const QString summary = buildInfoSummary(texts);
         for (const QString& fallback :
-             {infoTitleFallback, infoSubtitleFallback, infoBuildLineFallback}) {
+            { infoTitleFallback, infoSubtitleFallback, infoBuildLineFallback }) {
             QVERIFY2(html.contains(fallback), qPrintable(fallback));
             QVERIFY2(summary.contains(fallback), qPrintable(fallback));
         }
@@ -186,13 +191,12 @@ private slots:
         const QString html = buildInfoPageHtml(texts);
         const QString year = QString::number(QDate::currentDate().year());
         QCOMPARE(html,
-                 infoPageHtmlFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
-                                        compiledBuildTexts().Tag, infoFixedTextOne,
-                                        infoFixedTextTwo, texts.PageNote, year));
+            infoPageHtmlFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
+                compiledBuildTexts().Tag, infoFixedTextOne, infoFixedTextTwo, texts.PageNote,
+                year));
         QCOMPARE(buildInfoSummary(texts),
-                 infoSummaryFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
-                                       compiledBuildTexts().Tag, infoFixedTextOne,
-                                       infoFixedTextTwo));
+            infoSummaryFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
+                compiledBuildTexts().Tag, infoFixedTextOne, infoFixedTextTwo));
     }
 
     // A placeholder inside one value must not pull in the next value.
@@ -212,16 +216,23 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("buildLine");
         QTest::addColumn<QString>("pageNote");
-        QTest::newRow("all given") << "abc" << "2024-05-06" << "5.15.8" << "n"
-                                   << buildLineFormat.arg("abc", "2024-05-06", "5.15.8") << "n";
+        QTest::newRow("all given")
+            << "abc"
+            << "2024-05-06"
+            << "5.15.8"
+            << "n" << buildLineFormat.arg("abc", "2024-05-06", "5.15.8") << "n";
         QTest::newRow("second part empty")
-            << "abc" << "" << "5.15.8" << "n"
-            << buildLineFormat.arg("abc", buildPartTwoFallback, "5.15.8") << "n";
-        QTest::newRow("all empty")
-            << "" << "" << "" << ""
-            << buildLineFormat.arg(buildPartOneFallback, buildPartTwoFallback,
-                                   buildPartThreeFallback)
-            << buildPartOneFallback;
+            << "abc"
+            << ""
+            << "5.15.8"
+            << "n" << buildLineFormat.arg("abc", buildPartTwoFallback, "5.15.8") << "n";
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << buildLineFormat.arg(buildPartOneFallback,
+                                          buildPartTwoFallback, buildPartThreeFallback)
+                                   << buildPartOneFallback;
     }
     void composeInfoTexts()
     {
@@ -232,10 +243,10 @@ private slots:
         QFETCH(QString, buildLine);
         QFETCH(QString, pageNote);
         const QIcon icon;
-        const InfoTexts texts = ::composeInfoTexts({"", one, two, three, note, "tag"}, &icon);
+        const InfoTexts texts = ::composeInfoTexts({ "", one, two, three, note, "tag" }, &icon);
         QCOMPARE(texts.BuildLine, buildLine);
         QCOMPARE(texts.PageNote, pageNote);
-        QCOMPARE(texts.Subtitle, QString());  // the page shows the fallback, not the record
+        QCOMPARE(texts.Subtitle, QString()); // the page shows the fallback, not the record
         QCOMPARE(texts.Icon, &icon);
         QCOMPARE(texts.Title, infoTemplate().Title);
         QCOMPARE(texts.HtmlText, infoTemplate().HtmlText);
@@ -275,8 +286,8 @@ private slots:
         std::unique_ptr<QWidget> page(buildInfoPage(nullptr, texts));
         QGuiApplication::clipboard()->setText("before");
         page->findChild<QPushButton*>("copyInfoButton")->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Clipboard),
-                 buildInfoSummary(texts));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(QClipboard::Clipboard), buildInfoSummary(texts));
     }
 
     void linkButtonOpensTheFirstLink()
@@ -288,7 +299,7 @@ private slots:
         std::unique_ptr<QWidget> page(buildInfoPage(nullptr, texts));
         page->findChild<QPushButton*>("openLinkButton")->click();
         QDesktopServices::unsetUrlHandler("wifitest");
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl("wifitest://docs/a page", QUrl::TolerantMode)});
+        QCOMPARE(catcher.urls, QList<QUrl> { QUrl("wifitest://docs/a page", QUrl::TolerantMode) });
     }
 
     void dialogs_data()
@@ -297,10 +308,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("rich");
         QTest::addColumn<QString>("shownText");
-        QTest::newRow("rich text") << "htmlTextButton" << htmlDialogTitle << true
-                                   << "Rich bold text";
-        QTest::newRow("plain text") << "plainTextButton" << plainDialogTitle << false
-                                    << "Plain <b>not bold</b> text";
+        QTest::newRow("rich text")
+            << "htmlTextButton" << htmlDialogTitle << true << "Rich bold text";
+        QTest::newRow("plain text")
+            << "plainTextButton" << plainDialogTitle << false << "Plain <b>not bold</b> text";
     }
     void dialogs()
     {
@@ -312,7 +323,7 @@ private slots:
         page->show();
         SeenDialog seen;
         inspectAndCloseNextDialog(&seen);
-        page->findChild<QPushButton*>(button)->click();  // returns once the dialog is closed
+        page->findChild<QPushButton*>(button)->click(); // returns once the dialog is closed
 
         QVERIFY(seen.found);
         QVERIFY(seen.modal);

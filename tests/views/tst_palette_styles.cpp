@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(OptColor)
 namespace {
 
 QPalette paletteWith(const QColor& windowText, const QColor& window, const QColor& base,
-                     const QColor& alternateBase, const QColor& mid)
+    const QColor& alternateBase, const QColor& mid)
 {
     QPalette palette;
     palette.setColor(QPalette::WindowText, windowText);
@@ -81,19 +81,19 @@ private slots:
     void colorNamesFromThePalette()
     {
         QWidget widget;
-        widget.setPalette(paletteWith(QColor("#102030"), QColor("#f0f0f0"), Qt::white,
-                                      Qt::white, Qt::gray));
+        widget.setPalette(
+            paletteWith(QColor("#102030"), QColor("#f0f0f0"), Qt::white, Qt::white, Qt::gray));
         QCOMPARE(paletteColorName(&widget, QPalette::WindowText, "#ffffff"), QString("#102030"));
         QCOMPARE(paletteColorName(nullptr, QPalette::WindowText, "#abcdef"), QString("#abcdef"));
         QCOMPARE(paletteColorName(&widget, -1, "#abcdef"), QString("#abcdef"));
         QCOMPARE(paletteColorName(&widget, QPalette::NColorRoles, "#abcdef"), QString("#abcdef"));
         // (16 + 240) / 2 + 0.5, (32 + 240) / 2 + 0.5, (48 + 240) / 2 + 0.5, fractions dropped.
-        QCOMPARE(blendedPaletteColorName(&widget, QPalette::WindowText, QPalette::Window, 0.5,
-                                         "#ffffff"),
-                 QColor(128, 136, 144).name());
-        QCOMPARE(blendedPaletteColorName(nullptr, QPalette::WindowText, QPalette::Window, 0.5,
-                                         "#abcdef"),
-                 QString("#abcdef"));
+        QCOMPARE(blendedPaletteColorName(
+                     &widget, QPalette::WindowText, QPalette::Window, 0.5, "#ffffff"),
+            QColor(128, 136, 144).name());
+        QCOMPARE(blendedPaletteColorName(
+                     nullptr, QPalette::WindowText, QPalette::Window, 0.5, "#abcdef"),
+            QString("#abcdef"));
     }
 
     // The three sheets take their colours from the page, whatever the labels'
@@ -102,7 +102,7 @@ private slots:
     {
         QWidget page;
         page.setPalette(paletteWith(QColor(0, 0, 0), QColor(200, 200, 200), QColor(255, 255, 255),
-                                    QColor(100, 100, 100), QColor(50, 50, 50)));
+            QColor(100, 100, 100), QColor(50, 50, 50)));
         auto* introduction = new QLabel(&page);
         auto* settingsFile = new QLabel(&page);
         App app;
@@ -114,12 +114,11 @@ private slots:
         const auto grey = [](double v) { return QColor(int(v), int(v), int(v)).name(); };
         QCOMPARE(introduction->styleSheet(), introductionStyle.arg("#000000"));
         QCOMPARE(settingsFile->styleSheet(),
-                 settingsFileStyle.arg(grey(200 * (1 - textOnWindowBlend) + 0.5)));
+            settingsFileStyle.arg(grey(200 * (1 - textOnWindowBlend) + 0.5)));
         QCOMPARE(app.SettingsStatus->styleSheet(),
-                 statusStyle.arg(grey(100 * alternateOnBaseBlend
-                                      + 255 * (1 - alternateOnBaseBlend) + 0.5),
-                                 "#000000",
-                                 grey(50 * midOnWindowBlend + 200 * (1 - midOnWindowBlend) + 0.5)));
+            statusStyle.arg(
+                grey(100 * alternateOnBaseBlend + 255 * (1 - alternateOnBaseBlend) + 0.5),
+                "#000000", grey(50 * midOnWindowBlend + 200 * (1 - midOnWindowBlend) + 0.5)));
     }
 
     void withoutPageEveryFallbackIsUsed()
@@ -133,15 +132,16 @@ private slots:
         QCOMPARE(introduction->styleSheet(), introductionStyle.arg(textFallbackColor));
         QCOMPARE(settingsFile->styleSheet(), settingsFileStyle.arg(dimmedTextFallbackColor));
         QCOMPARE(app.SettingsStatus->styleSheet(),
-                 statusStyle.arg(statusBackgroundFallbackColor, textFallbackColor,
-                                 statusFrameFallbackColor));
+            statusStyle.arg(
+                statusBackgroundFallbackColor, textFallbackColor, statusFrameFallbackColor));
     }
 
     void changeEvent_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("restyles");
-        QTest::newRow("application palette change") << int(QEvent::ApplicationPaletteChange) << true;
+        QTest::newRow("application palette change")
+            << int(QEvent::ApplicationPaletteChange) << true;
         QTest::newRow("palette change") << int(QEvent::PaletteChange) << true;
         QTest::newRow("font change") << int(QEvent::FontChange) << false;
         QTest::newRow("enabled change") << int(QEvent::EnabledChange) << false;
@@ -154,8 +154,9 @@ private slots:
         QStringList calls;
         QEvent event(static_cast<QEvent::Type>(type));
         onSettingsPageChangeEvent([&](QEvent* e) { calls << (e == &event ? "base" : "other"); },
-                                  &event, [&] { calls << "styles"; });
-        const QStringList expected = restyles ? QStringList{"base", "styles"} : QStringList{"base"};
+            &event, [&] { calls << "styles"; });
+        const QStringList expected
+            = restyles ? QStringList { "base", "styles" } : QStringList { "base" };
         QCOMPARE(calls, expected);
     }
 };
