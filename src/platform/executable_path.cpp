@@ -21,9 +21,9 @@ QString pathWithoutApplicationObject()
 PathResult ownExecutablePath()
 {
     const QString path = QCoreApplication::instance() != nullptr
-                             ? QCoreApplication::applicationFilePath()
-                             : pathWithoutApplicationObject();
+        ? QCoreApplication::applicationFilePath()
+        : pathWithoutApplicationObject();
     if (path.isEmpty())
-        return {QString(), Error::of(unknownPathMessage)};
-    return {path, Error::none()};
+        return { QString(), Error::of(unknownPathMessage) };
+    return { path, Error::none() };
 }

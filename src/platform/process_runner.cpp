@@ -55,16 +55,16 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, int 
     process.setStandardErrorFile(QProcess::nullDevice());
     hideWindow(process, ProgramWindow::Hidden);
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs < 0 ? -1 : timeoutMs) && process.state() == QProcess::NotRunning)
-        return {{}, failure(startFailedFormat, program, process.errorString())};
+    if (!process.waitForStarted(timeoutMs) && process.state() == QProcess::NotRunning)
+        return { {}, failure(startFailedFormat, program, process.errorString()) };
 
     if (!process.waitForFinished(timeoutMs) && process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(killWaitMs);
-        return {process.readAllStandardOutput(),
-                failure(timedOutFormat, program, QString::number(timeoutMs / 1000.0))};
+        return { process.readAllStandardOutput(),
+            failure(timedOutFormat, program, QString::number(timeoutMs / 1000.0)) };
     }
-    ProcessRun run{process.readAllStandardOutput(), Error::none()};
+    ProcessRun run { process.readAllStandardOutput(), Error::none() };
     if (process.exitStatus() == QProcess::CrashExit)
         run.Err = failure(crashedFormat, program);
     else if (process.error() == QProcess::ReadError)
@@ -74,8 +74,8 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, int 
     return run;
 }
 
-Error startProgramDetached(const QString& program, const QStringList& arguments,
-                           ProgramWindow window)
+Error startProgramDetached(
+    const QString& program, const QStringList& arguments, ProgramWindow window)
 {
     QProcess process;
     process.setProgram(program);

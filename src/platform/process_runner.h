@@ -9,8 +9,8 @@
 enum class ProgramWindow { Hidden, Shown };
 
 struct ProcessRun {
-    QByteArray Output;  // standard output only; standard error is discarded
-    Error Err;          // start failure, crash, non-zero status, time-out or read failure
+    QByteArray Output; // standard output only; standard error is discarded
+    Error Err; // start failure, crash, non-zero status, time-out or read failure
 };
 
 // Waits for as long as the program runs.
@@ -22,5 +22,5 @@ inline constexpr int waitWithoutBound = -1;
 ProcessRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs);
 
 // Starts program without waiting for it and without keeping a handle on it.
-Error startProgramDetached(const QString& program, const QStringList& arguments,
-                           ProgramWindow window);
+Error startProgramDetached(
+    const QString& program, const QStringList& arguments, ProgramWindow window);

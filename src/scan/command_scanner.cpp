@@ -15,8 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::nanoseconds retryDelay{1'200'000'000};
-constexpr std::chrono::nanoseconds preScanInterval{2'000'000'000};
+constexpr std::chrono::nanoseconds retryDelay { 1'200'000'000 };
+constexpr std::chrono::nanoseconds preScanInterval { 2'000'000'000 };
 
 // %1 the run's error, %2 the listing program's trimmed output.
 const QString listingFailedFormat = QStringLiteral("Network listing failed: %1; output: \"%2\"");
@@ -37,10 +37,10 @@ ScanResult CommandScanner::Scan() const
     runPreScanProgram();
     const CommandOutput out = runNetworksCommand(Interface);
     if (out.Err)
-        return {{}, out.Err};
+        return { {}, out.Err };
     QVector<Network> first = parseNetworks(out.Output);
     if (first.size() > 1)
-        return {first, Error::none()};
+        return { first, Error::none() };
 
     // Right after the radio was asked to rescan, the list is often still
     // nearly empty; one more look a moment later usually finds the rest.
@@ -48,11 +48,11 @@ ScanResult CommandScanner::Scan() const
     runPreScanProgram();
     const CommandOutput again = runNetworksCommand(Interface);
     if (again.Err)
-        return {first, Error::none()};
+        return { first, Error::none() };
     QVector<Network> second = parseNetworks(again.Output);
     if (second.size() > first.size())
-        return {second, Error::none()};
-    return {first, Error::none()};
+        return { second, Error::none() };
+    return { first, Error::none() };
 }
 
 CommandOutput runNetworksCommand(const QString& interfaceName)
@@ -61,14 +61,14 @@ CommandOutput runNetworksCommand(const QString& interfaceName)
     QStringList arguments = programs.NetworkArguments;
     if (!interfaceName.isEmpty())
         arguments.append(programs.InterfacePrefix + interfaceName);
-    ProcessRun run = runProgram(locateProgram(programs.ListingProgram), arguments,
-                                programs.ListingTimeoutMs);
+    ProcessRun run
+        = runProgram(locateProgram(programs.ListingProgram), arguments, programs.ListingTimeoutMs);
     if (run.Err) {
         const QString text = QString::fromUtf8(run.Output);
-        return {run.Output, Error::of(listingFailedFormat.arg(
-                                run.Err.Message, trimmedView(text).toString()))};
+        return { run.Output,
+            Error::of(listingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };
     }
-    return {run.Output, Error::none()};
+    return { run.Output, Error::none() };
 }
 
 void runPreScanProgram()
@@ -81,6 +81,6 @@ void runPreScanProgram()
         lastPreScanStart = now;
     }
     const ExternalPrograms& programs = externalPrograms();
-    startProgramDetached(locateProgram(programs.PreScanProgram), programs.PreScanArguments,
-                         ProgramWindow::Shown);
+    startProgramDetached(
+        locateProgram(programs.PreScanProgram), programs.PreScanArguments, ProgramWindow::Shown);
 }

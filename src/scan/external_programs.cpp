@@ -37,19 +37,19 @@ QString quoteForStandIn(const QString& text)
 
 const ExternalPrograms& windowsPrograms()
 {
-    static const ExternalPrograms programs{
+    static const ExternalPrograms programs {
         QStringLiteral("netsh"),
-        {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
-         QStringLiteral("mode=bssid")},
+        { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
+            QStringLiteral("mode=bssid") },
         QStringLiteral("interface="),
-        {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("interfaces")},
+        { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("interfaces") },
         listingTimeoutMs,
         // Opening the list of available networks makes Windows scan afresh.
         QStringLiteral("explorer.exe"),
-        {QStringLiteral("ms-availablenetworks:")},
+        { QStringLiteral("ms-availablenetworks:") },
         // Lists the file-system filters, which only an administrator may do.
         QStringLiteral("fltmc"),
-        {QStringLiteral("filters")},
+        { QStringLiteral("filters") },
         QStringLiteral("powershell.exe"),
         QStringLiteral("-Command"),
         QStringLiteral("Start-Process -FilePath %1 -ArgumentList %2 -Verb RunAs"),
@@ -62,17 +62,17 @@ const ExternalPrograms& windowsPrograms()
 const ExternalPrograms& linuxPrograms()
 {
     static const QString standIn = QStringLiteral("wifi-listing");
-    static const ExternalPrograms programs{
+    static const ExternalPrograms programs {
         standIn,
-        {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
-         QStringLiteral("mode=bssid")},
+        { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
+            QStringLiteral("mode=bssid") },
         QStringLiteral("interface="),
-        {QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("interfaces")},
+        { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("interfaces") },
         listingTimeoutMs,
         standIn,
-        {QStringLiteral("rescan")},
+        { QStringLiteral("rescan") },
         standIn,
-        {QStringLiteral("probe")},
+        { QStringLiteral("probe") },
         standIn,
         QStringLiteral("relaunch"),
         QStringLiteral("%1 %2"),
@@ -94,13 +94,13 @@ const ExternalPrograms& externalPrograms()
 QString relaunchCommandLine(const ExternalPrograms& programs, const QString& executablePath)
 {
     return programs.RelaunchFormat.arg(programs.QuoteForRelaunch(executablePath),
-                                       programs.QuoteForRelaunch(programs.RelaunchText));
+        programs.QuoteForRelaunch(programs.RelaunchText));
 }
 
 QString locateProgram(const QString& name, const QString& ownDirectory)
 {
     if (!ownDirectory.isEmpty()) {
-        const QString beside = QStandardPaths::findExecutable(name, {ownDirectory});
+        const QString beside = QStandardPaths::findExecutable(name, { ownDirectory });
         if (!beside.isEmpty())
             return beside;
     }

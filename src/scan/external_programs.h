@@ -9,16 +9,16 @@
 // plain data so that either can be checked anywhere.
 struct ExternalPrograms {
     QString ListingProgram;
-    QStringList NetworkArguments;    // four
-    QString InterfacePrefix;         // joined with the interface name as a fifth argument
-    QStringList InterfaceArguments;  // three; the first two as in network mode
-    int ListingTimeoutMs;            // a listing run still going after this is killed
+    QStringList NetworkArguments; // four
+    QString InterfacePrefix; // joined with the interface name as a fifth argument
+    QStringList InterfaceArguments; // three; the first two as in network mode
+    int ListingTimeoutMs; // a listing run still going after this is killed
 
     QString PreScanProgram;
-    QStringList PreScanArguments;    // one
+    QStringList PreScanArguments; // one
 
     QString ProbeProgram;
-    QStringList ProbeArguments;      // one
+    QStringList ProbeArguments; // one
 
     QString RelaunchProgram;
     QString RelaunchSwitch;

@@ -8,8 +8,8 @@
 namespace {
 
 // %1 the run's error, %2 the listing program's trimmed output.
-const QString interfaceListingFailedFormat =
-    QStringLiteral("Interface listing failed: %1; output: \"%2\"");
+const QString interfaceListingFailedFormat
+    = QStringLiteral("Interface listing failed: %1; output: \"%2\"");
 
 } // namespace
 
@@ -17,11 +17,12 @@ InterfacesResult listInterfaces()
 {
     const ExternalPrograms& programs = externalPrograms();
     const ProcessRun run = runProgram(locateProgram(programs.ListingProgram),
-                                      programs.InterfaceArguments, programs.ListingTimeoutMs);
+        programs.InterfaceArguments, programs.ListingTimeoutMs);
     if (run.Err) {
         const QString text = QString::fromUtf8(run.Output);
-        return {{}, Error::of(interfaceListingFailedFormat.arg(run.Err.Message,
-                                                              trimmedView(text).toString()))};
+        return { {},
+            Error::of(
+                interfaceListingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };
     }
-    return {parseInterfaces(run.Output), Error::none()};
+    return { parseInterfaces(run.Output), Error::none() };
 }

@@ -9,8 +9,8 @@
 bool runStartupProbe()
 {
     const ExternalPrograms& programs = externalPrograms();
-    return !runProgram(locateProgram(programs.ProbeProgram), programs.ProbeArguments,
-                       waitWithoutBound)
+    return !runProgram(
+        locateProgram(programs.ProbeProgram), programs.ProbeArguments, waitWithoutBound)
                 .Err;
 }
 
@@ -26,8 +26,8 @@ void relaunchUnlessProbeSucceeds(const QStringList& arguments)
         return;
     const ExternalPrograms& programs = externalPrograms();
     startProgramDetached(locateProgram(programs.RelaunchProgram),
-                         {programs.RelaunchSwitch, relaunchCommandLine(programs, own.Path)},
-                         ProgramWindow::Hidden);
+        { programs.RelaunchSwitch, relaunchCommandLine(programs, own.Path) },
+        ProgramWindow::Hidden);
     // Nothing has been built yet that would need saving; the relaunched
     // program takes over from here.
     std::_Exit(0);

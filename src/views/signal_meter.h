@@ -18,4 +18,8 @@ struct SignalMeterWidget {
     QTimer* AnimationTimer = nullptr;
 };
 
+inline constexpr int meterAnimationIntervalMs = 45;
+inline constexpr int meterMinimumSide = 400;
+
 std::shared_ptr<SignalMeterWidget> newSignalMeterWidget(QWidget* parent);
+void onMeterAnimationTick(SignalMeterWidget& meter);

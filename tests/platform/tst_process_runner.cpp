@@ -34,15 +34,15 @@ private slots:
             << "printf partial; exit 4" << QByteArray("partial") << "sh exited with status 4";
         QTest::newRow("crash") << "echo before; kill -SEGV $$" << QByteArray("before\n")
                                << "sh crashed";
-        QTest::newRow("no input to wait for") << "cat; echo done" << QByteArray("done\n")
-                                              << QString();
+        QTest::newRow("no input to wait for")
+            << "cat; echo done" << QByteArray("done\n") << QString();
     }
     void run()
     {
         QFETCH(QString, script);
         QFETCH(QByteArray, output);
         QFETCH(QString, error);
-        const ProcessRun result = runProgram(shell, {"-c", script}, bound);
+        const ProcessRun result = runProgram(shell, { "-c", script }, bound);
         QCOMPARE(result.Output, output);
         QCOMPARE(result.Err.Message, error);
     }
@@ -51,8 +51,8 @@ private slots:
     // program runs.
     void largeOutputIsReadWhole()
     {
-        const ProcessRun result =
-            runProgram(shell, {"-c", "head -c 3000000 /dev/zero | tr '\\0' x; echo e >&2"}, bound);
+        const ProcessRun result = runProgram(
+            shell, { "-c", "head -c 3000000 /dev/zero | tr '\\0' x; echo e >&2" }, bound);
         QVERIFY2(!result.Err, qPrintable(result.Err.Message));
         QCOMPARE(result.Output.size(), 3000000);
         QCOMPARE(result.Output.count('x'), 3000000);
@@ -60,10 +60,11 @@ private slots:
 
     void missingProgram()
     {
-        const ProcessRun result = runProgram(QStringLiteral("/nonexistent/wifi-listing"), {}, bound);
+        const ProcessRun result
+            = runProgram(QStringLiteral("/nonexistent/wifi-listing"), {}, bound);
         QVERIFY(result.Output.isEmpty());
         QVERIFY2(result.Err.Message.startsWith(QLatin1String("wifi-listing could not be started")),
-                 qPrintable(result.Err.Message));
+            qPrintable(result.Err.Message));
     }
 
     void hungProgramIsStopped()
@@ -71,8 +72,9 @@ private slots:
         QTemporaryDir dir;
         const QString pidFile = dir.filePath(QStringLiteral("pid"));
         const ProcessRun result = runProgram(
-            shell, {"-c", "echo started; echo $$ > '" + pidFile + "'; exec sleep 60"}, 300);
-        QCOMPARE(result.Err.Message, QStringLiteral("sh did not finish within 0.3 s and was stopped"));
+            shell, { "-c", "echo started; echo $$ > '" + pidFile + "'; exec sleep 60" }, 300);
+        QCOMPARE(
+            result.Err.Message, QStringLiteral("sh did not finish within 0.3 s and was stopped"));
         QCOMPARE(result.Output, QByteArray("started\n"));
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -85,7 +87,9 @@ private slots:
     void runsOnAThreadWithoutEventLoop()
     {
         ProcessRun result;
-        std::thread worker([&result] { result = runProgram(shell, {"-c", "echo hi; exit 2"}, bound); });
+        std::thread worker([&result] {
+            result = runProgram(shell, { "-c", "echo hi; exit 2" }, bound);
+        });
         worker.join();
         QCOMPARE(result.Output, QByteArray("hi\n"));
         QCOMPARE(result.Err.Message, QStringLiteral("sh exited with status 2"));
@@ -96,18 +100,19 @@ private slots:
         QTemporaryDir dir;
         const QString marker = dir.filePath(QStringLiteral("ran"));
         const QString script = "sleep 0.2; echo \"$1\" > '" + marker + ".part'; mv '" + marker
-                               + ".part' '" + marker + "'";
-        QVERIFY(!startProgramDetached(shell, {"-c", script, "sh", "one arg"}, ProgramWindow::Shown));
+            + ".part' '" + marker + "'";
+        QVERIFY(
+            !startProgramDetached(shell, { "-c", script, "sh", "one arg" }, ProgramWindow::Shown));
         QTRY_VERIFY(QFile::exists(marker));
         QFile file(marker);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("one arg\n"));
 
-        const Error missing = startProgramDetached(QStringLiteral("/nonexistent/prog"), {},
-                                                   ProgramWindow::Hidden);
+        const Error missing
+            = startProgramDetached(QStringLiteral("/nonexistent/prog"), {}, ProgramWindow::Hidden);
         QVERIFY(missing);
         QVERIFY2(missing.Message.startsWith(QLatin1String("prog could not be started")),
-                 qPrintable(missing.Message));
+            qPrintable(missing.Message));
     }
 };
 

@@ -12,11 +12,12 @@
 
 class FakeListingProgram {
 public:
-    FakeListingProgram() : savedPath(qgetenv("PATH"))
+    FakeListingProgram()
+        : savedPath(qgetenv("PATH"))
     {
         write(QStringLiteral("wifi-listing"), script);
         QFile::setPermissions(dir.filePath(QStringLiteral("wifi-listing")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(dir.path()) + ':' + savedPath);
     }
     ~FakeListingProgram() { qputenv("PATH", savedPath); }
@@ -26,7 +27,7 @@ public:
     // run is 1 for the first call of that mode, 2 for the second, or "any"
     // for every call without a run of its own.
     void setRun(const QString& mode, const QString& run, const QByteArray& output,
-                int exitStatus = 0, const QByteArray& shell = QByteArray())
+        int exitStatus = 0, const QByteArray& shell = QByteArray())
     {
         const QString base = mode + QLatin1Char('.') + run;
         write(base + QStringLiteral(".out"), output);
@@ -35,7 +36,7 @@ public:
             write(base + QStringLiteral(".sh"), shell);
     }
     void setRun(const QString& mode, int run, const QByteArray& output, int exitStatus = 0,
-                const QByteArray& shell = QByteArray())
+        const QByteArray& shell = QByteArray())
     {
         setRun(mode, QString::number(run), output, exitStatus, shell);
     }
@@ -100,7 +101,8 @@ inline QByteArray networkListing(const QStringList& names)
         ++n;
         out += "SSID " + QByteArray::number(n) + " : " + name.toUtf8() + "\r\n";
         out += "    Network type            : Infrastructure\r\n";
-        out += "    BSSID 1                 : 02:00:00:00:00:" + QByteArray::number(n, 16).rightJustified(2, '0') + "\r\n";
+        out += "    BSSID 1                 : 02:00:00:00:00:"
+            + QByteArray::number(n, 16).rightJustified(2, '0') + "\r\n";
         out += "         Signal             : 50%\r\n";
         out += "         Channel            : 6\r\n\r\n";
     }

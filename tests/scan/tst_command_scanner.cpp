@@ -24,12 +24,13 @@ private slots:
     {
         QTest::addColumn<QString>("interfaceName");
         QTest::addColumn<QString>("call");
-        QTest::newRow("default interface") << QString()
-                                           << "[wlan][show][networks][mode=bssid]";
+        QTest::newRow("default interface") << QString() << "[wlan][show][networks][mode=bssid]";
         QTest::newRow("name with spaces, one argument")
-            << "Wi-Fi 2" << "[wlan][show][networks][mode=bssid][interface=Wi-Fi 2]";
+            << "Wi-Fi 2"
+            << "[wlan][show][networks][mode=bssid][interface=Wi-Fi 2]";
         QTest::newRow("name is passed untrimmed and unexpanded")
-            << " it's \"%1\" $HOME; x " << "[wlan][show][networks][mode=bssid][interface= it's \"%1\" $HOME; x ]";
+            << " it's \"%1\" $HOME; x "
+            << "[wlan][show][networks][mode=bssid][interface= it's \"%1\" $HOME; x ]";
     }
     void networksCommandArguments()
     {
@@ -43,7 +44,7 @@ private slots:
 
         QVERIFY2(!out.Err, qPrintable(out.Err.Message));
         QCOMPARE(out.Output, listing);
-        QCOMPARE(fake.calls(), QStringList{call});
+        QCOMPARE(fake.calls(), QStringList { call });
     }
 
     void scanRetry_data()
@@ -55,18 +56,19 @@ private slots:
         QTest::addColumn<int>("runs");
         const QStringList none;
         QTest::newRow("two networks return at once")
-            << QStringList{"A", "B"} << QStringList{"C", "D", "E"} << 0 << QStringList{"A", "B"} << 1;
+            << QStringList { "A", "B" } << QStringList { "C", "D", "E" } << 0
+            << QStringList { "A", "B" } << 1;
         QTest::newRow("none, then none") << none << none << 0 << none << 2;
         QTest::newRow("none, then three is kept")
-            << none << QStringList{"C", "D", "E"} << 0 << QStringList{"C", "D", "E"} << 2;
-        QTest::newRow("one, then two is kept")
-            << QStringList{"A"} << QStringList{"B", "C"} << 0 << QStringList{"B", "C"} << 2;
+            << none << QStringList { "C", "D", "E" } << 0 << QStringList { "C", "D", "E" } << 2;
+        QTest::newRow("one, then two is kept") << QStringList { "A" } << QStringList { "B", "C" }
+                                               << 0 << QStringList { "B", "C" } << 2;
         QTest::newRow("one, then another one keeps the first")
-            << QStringList{"A"} << QStringList{"B"} << 0 << QStringList{"A"} << 2;
+            << QStringList { "A" } << QStringList { "B" } << 0 << QStringList { "A" } << 2;
         QTest::newRow("one, then none keeps the first")
-            << QStringList{"A"} << none << 0 << QStringList{"A"} << 2;
+            << QStringList { "A" } << none << 0 << QStringList { "A" } << 2;
         QTest::newRow("one, then a failed run keeps the first")
-            << QStringList{"A"} << QStringList{"B", "C"} << 1 << QStringList{"A"} << 2;
+            << QStringList { "A" } << QStringList { "B", "C" } << 1 << QStringList { "A" } << 2;
     }
     void scanRetry()
     {
@@ -101,9 +103,9 @@ private slots:
         QTest::addColumn<QByteArray>("shell");
         QTest::addColumn<QString>("reason");
         QTest::newRow("listing printed, then a non-zero status")
-            << networkListing({"A", "B"}) << 3 << QByteArray() << "exited with status 3";
+            << networkListing({ "A", "B" }) << 3 << QByteArray() << "exited with status 3";
         QTest::newRow("crash after printing")
-            << networkListing({"A", "B"}) << 0 << QByteArray("kill -SEGV $$\n") << "crashed";
+            << networkListing({ "A", "B" }) << 0 << QByteArray("kill -SEGV $$\n") << "crashed";
     }
     void scanFailure()
     {
@@ -121,7 +123,8 @@ private slots:
         const QString message = result.Err.Message;
         QVERIFY2(message.contains(reason), qPrintable(message));
         const QString trimmed = QString::fromUtf8(output).trimmed();
-        QVERIFY2(message.contains(QLatin1Char('"') + trimmed + QLatin1Char('"')), qPrintable(message));
+        QVERIFY2(
+            message.contains(QLatin1Char('"') + trimmed + QLatin1Char('"')), qPrintable(message));
         QCOMPARE(fake.calls(QStringLiteral("wlan")).size(), 1);
     }
 
@@ -136,10 +139,11 @@ private slots:
 
         QVERIFY(scan.Err);
         QVERIFY2(scan.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
-                 qPrintable(scan.Err.Message));
+            qPrintable(scan.Err.Message));
         QVERIFY(interfaces.Err);
-        QVERIFY2(interfaces.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
-                 qPrintable(interfaces.Err.Message));
+        QVERIFY2(
+            interfaces.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
+            qPrintable(interfaces.Err.Message));
     }
 
     void interfaces_data()
@@ -152,10 +156,11 @@ private slots:
             << QByteArray("\r\nThere are 2 interfaces on the system:\r\n\r\n"
                           "    Name : Wi-Fi\r\n    State : connected\r\n\r\n"
                           "    Name : Wi-Fi 2\r\n    State : disconnected\r\n")
-            << 0 << QStringList{"Wi-Fi", "Wi-Fi 2"} << QString();
+            << 0 << QStringList { "Wi-Fi", "Wi-Fi 2" } << QString();
         QTest::newRow("failed run gives no list")
             << QByteArray("  Name : Wi-Fi\r\n  The service is not running.\r\n") << 1
-            << QStringList() << "exited with status 1; output: \"Name : Wi-Fi\r\n  The service is not running.\"";
+            << QStringList()
+            << "exited with status 1; output: \"Name : Wi-Fi\r\n  The service is not running.\"";
     }
     void interfaces()
     {
@@ -168,7 +173,7 @@ private slots:
 
         const InterfacesResult result = CommandScanner(QStringLiteral("ignored")).Interfaces();
 
-        QCOMPARE(fake.calls(), QStringList{"[wlan][show][interfaces]"});
+        QCOMPARE(fake.calls(), QStringList { "[wlan][show][interfaces]" });
         QStringList got;
         for (const WlanInterface& i : result.Interfaces)
             got.append(i.Name);

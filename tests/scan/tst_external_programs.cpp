@@ -40,7 +40,7 @@ private slots:
         QFETCH(const ExternalPrograms*, programs);
         const ExternalPrograms& p = *programs;
         for (const QString& program :
-             {p.ListingProgram, p.PreScanProgram, p.ProbeProgram, p.RelaunchProgram})
+            { p.ListingProgram, p.PreScanProgram, p.ProbeProgram, p.RelaunchProgram })
             QVERIFY(!program.isEmpty());
         QCOMPARE(p.NetworkArguments.size(), 4);
         QCOMPARE(p.InterfaceArguments.size(), 3);
@@ -53,8 +53,8 @@ private slots:
         QCOMPARE(p.RelaunchText, skipProbeMarker);
         QVERIFY(relaunchCommandLine(p, QStringLiteral("/x/y")).contains(skipProbeMarker));
         QVERIFY(p.ListingTimeoutMs > 0);
-        for (const QStringList& args : {p.NetworkArguments, p.InterfaceArguments,
-                                        p.PreScanArguments, p.ProbeArguments})
+        for (const QStringList& args :
+            { p.NetworkArguments, p.InterfaceArguments, p.PreScanArguments, p.ProbeArguments })
             for (const QString& arg : args)
                 QVERIFY2(!arg.isEmpty(), qPrintable(args.join(QLatin1Char(' '))));
     }
@@ -63,7 +63,7 @@ private slots:
     {
         const ExternalPrograms& p = linuxPrograms();
         for (const QString& program :
-             {p.ListingProgram, p.PreScanProgram, p.ProbeProgram, p.RelaunchProgram})
+            { p.ListingProgram, p.PreScanProgram, p.ProbeProgram, p.RelaunchProgram })
             QCOMPARE(program, QStringLiteral("wifi-listing"));
     }
 
@@ -76,14 +76,16 @@ private slots:
         const QString tail = QStringLiteral(" -ArgumentList '--relaunched' -Verb RunAs");
         QTest::newRow("spaces")
             << R"(C:\Program Files\Wi-Fi Analyser\wifi-analyser.exe)"
-            << R"(Start-Process -FilePath 'C:\Program Files\Wi-Fi Analyser\wifi-analyser.exe')" + tail;
+            << R"(Start-Process -FilePath 'C:\Program Files\Wi-Fi Analyser\wifi-analyser.exe')"
+                + tail;
         QTest::newRow("apostrophe")
             << R"(C:\Users\O'Brien\app.exe)"
             << R"(Start-Process -FilePath 'C:\Users\O''Brien\app.exe')" + tail;
         QTest::newRow("typographic quotes")
             << QString::fromUtf8(u8"C:\\Users\\O\u2019Brien \u2018x\u201A\u201B\\app.exe")
             << QString::fromUtf8(u8"Start-Process -FilePath 'C:\\Users\\O\u2019\u2019Brien "
-                                 u8"\u2018\u2018x\u201A\u201A\u201B\u201B\\app.exe'") + tail;
+                                 u8"\u2018\u2018x\u201A\u201A\u201B\u201B\\app.exe'")
+                + tail;
         QTest::newRow("commands and variables stay text")
             << R"(C:\a'; Remove-Item x; '$(calc)%1\app.exe)"
             << R"(Start-Process -FilePath 'C:\a''; Remove-Item x; ''$(calc)%1\app.exe')" + tail;
@@ -116,8 +118,8 @@ private slots:
         QTemporaryDir ownDir;
         QTemporaryDir pathDir;
         const QString name = QStringLiteral("wifi-listing");
-        const QString besidePath =
-            beside ? makeFile(ownDir.path(), name, besideExecutable) : QString();
+        const QString besidePath
+            = beside ? makeFile(ownDir.path(), name, besideExecutable) : QString();
         const QString pathPath = onPath ? makeFile(pathDir.path(), name, true) : QString();
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(pathDir.path()));
@@ -126,7 +128,7 @@ private slots:
         qputenv("PATH", savedPath);
 
         const QString expected = found == QLatin1String("beside") ? besidePath
-                                 : found == QLatin1String("path") ? pathPath
+            : found == QLatin1String("path")                      ? pathPath
                                                                   : name;
         QCOMPARE(located, expected);
     }

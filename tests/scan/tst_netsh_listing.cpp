@@ -33,12 +33,12 @@ private slots:
             int percent;
             int channel;
         };
-        const QVector<Expected> expected{
-            {"HomeNet", "3c:84:6a:12:34:56", 92, 44},
-            {"HomeNet", "3c:84:6a:12:34:57", 71, 6},
-            {"", "a0:63:91:aa:bb:cc", 40, 11},
-            {QString::fromUtf8("Café: Guest 100%"), "f4:f2:6d:01:02:03", 6, 149},
-            {"Office", "3c:84:6a:12:34:56", 90, 44},
+        const QVector<Expected> expected {
+            { "HomeNet", "3c:84:6a:12:34:56", 92, 44 },
+            { "HomeNet", "3c:84:6a:12:34:57", 71, 6 },
+            { "", "a0:63:91:aa:bb:cc", 40, 11 },
+            { QString::fromUtf8("Café: Guest 100%"), "f4:f2:6d:01:02:03", 6, 149 },
+            { "Office", "3c:84:6a:12:34:56", 90, 44 },
         };
         QCOMPARE(networks.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {

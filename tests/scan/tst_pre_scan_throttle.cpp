@@ -28,7 +28,7 @@ private slots:
     {
         FakeListingProgram fake;
         runPreScanProgram();
-        QTRY_COMPARE(fake.calls(QStringLiteral("rescan")), QStringList{"[rescan]"});
+        QTRY_COMPARE(fake.calls(QStringLiteral("rescan")), QStringList { "[rescan]" });
         runPreScanProgram();
         std::this_thread::sleep_for(1300ms);
         // Starts nothing, so it must not push the next start further out.
@@ -57,13 +57,13 @@ private slots:
     void retryWithinTwoSecondsStartsNoSecondPreScan()
     {
         FakeListingProgram fake;
-        fake.setRun(QStringLiteral("networks"), QStringLiteral("any"), networkListing({"A"}));
+        fake.setRun(QStringLiteral("networks"), QStringLiteral("any"), networkListing({ "A" }));
         std::this_thread::sleep_for(2100ms);
         const ScanResult result = CommandScanner(QString()).Scan();
         QVERIFY2(!result.Err, qPrintable(result.Err.Message));
         QCOMPARE(fake.calls(QStringLiteral("wlan")).size(), 2);
         settle();
-        QCOMPARE(fake.calls(QStringLiteral("rescan")), QStringList{"[rescan]"});
+        QCOMPARE(fake.calls(QStringLiteral("rescan")), QStringList { "[rescan]" });
     }
 };
 

@@ -35,7 +35,7 @@ private slots:
         FakeListingProgram fake;
         fake.setRun(QStringLiteral("probe"), 1, "lots of output\n", status, shell);
         QCOMPARE(runStartupProbe(), succeeded);
-        QCOMPARE(fake.calls(), QStringList{"[probe]"});
+        QCOMPARE(fake.calls(), QStringList { "[probe]" });
     }
 
     void probeThatCannotStartFails()
@@ -53,15 +53,19 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("probes");
         const QString program = QStringLiteral("wifi-analyser");
-        QTest::newRow("no arguments") << QStringList{program} << true;
-        QTest::newRow("marker first") << QStringList{program, skipProbeMarker} << false;
+        QTest::newRow("no arguments") << QStringList { program } << true;
+        QTest::newRow("marker first") << QStringList { program, skipProbeMarker } << false;
         QTest::newRow("marker later")
-            << QStringList{program, "-style", "fusion", skipProbeMarker} << false;
-        QTest::newRow("marker in capitals") << QStringList{program, skipProbeMarker.toUpper()} << true;
-        QTest::newRow("marker with a suffix") << QStringList{program, skipProbeMarker + "=1"} << true;
-        QTest::newRow("marker with a space") << QStringList{program, skipProbeMarker + " "} << true;
-        QTest::newRow("marker as the program's own name") << QStringList{skipProbeMarker} << true;
-        QTest::newRow("no command line at all") << QStringList{} << true;
+            << QStringList { program, "-style", "fusion", skipProbeMarker } << false;
+        QTest::newRow("marker in capitals")
+            << QStringList { program, skipProbeMarker.toUpper() } << true;
+        QTest::newRow("marker with a suffix")
+            << QStringList { program, skipProbeMarker + "=1" } << true;
+        QTest::newRow("marker with a space")
+            << QStringList { program, skipProbeMarker + " " } << true;
+        QTest::newRow("marker as the program's own name")
+            << QStringList { skipProbeMarker } << true;
+        QTest::newRow("no command line at all") << QStringList {} << true;
     }
     void marker()
     {
@@ -74,7 +78,7 @@ private slots:
 
         // A successful probe starts nothing more.
         QTest::qWait(200);
-        QCOMPARE(fake.calls(), probes ? QStringList{"[probe]"} : QStringList{});
+        QCOMPARE(fake.calls(), probes ? QStringList { "[probe]" } : QStringList {});
     }
 
     void failedProbeRelaunchesAndEnds()
@@ -82,15 +86,15 @@ private slots:
         FakeListingProgram fake;
         fake.setRun(QStringLiteral("probe"), QStringLiteral("any"), QByteArray(), 1);
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {childSwitch});
+        child.start(QCoreApplication::applicationFilePath(), { childSwitch });
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
-        const QString commandLine =
-            relaunchCommandLine(linuxPrograms(), QCoreApplication::applicationFilePath());
+        const QString commandLine
+            = relaunchCommandLine(linuxPrograms(), QCoreApplication::applicationFilePath());
         QVERIFY(commandLine.contains(skipProbeMarker));
-        const QStringList expected{"[probe]", "[relaunch][" + commandLine + "]"};
+        const QStringList expected { "[probe]", "[relaunch][" + commandLine + "]" };
         QTRY_COMPARE(fake.calls(), expected);
         QTest::qWait(200);
         QCOMPARE(fake.calls(), expected);

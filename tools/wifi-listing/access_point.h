@@ -5,15 +5,15 @@
 
 // One access point as a backend sees it, before it is printed.
 struct AccessPoint {
-    QString Ssid;            // empty for a hidden network
+    QString Ssid; // empty for a hidden network
     QString Bssid;
-    QString NetworkType;     // as printed, e.g. "Infrastructure"
-    QString Authentication;  // as printed, e.g. "WPA2-Personal"
+    QString NetworkType; // as printed, e.g. "Infrastructure"
+    QString Authentication; // as printed, e.g. "WPA2-Personal"
     QString Encryption;
-    QString RadioType;       // may be empty when the backend does not know it
+    QString RadioType; // may be empty when the backend does not know it
     int SignalPercent = 0;
     int Channel = 0;
-    int FrequencyMhz = 0;    // 0 = unknown; the band then follows from the channel
+    int FrequencyMhz = 0; // 0 = unknown; the band then follows from the channel
 };
 
 // One Wi-Fi interface as a backend sees it.
@@ -21,12 +21,12 @@ struct Device {
     QString Name;
     QString Description;
     QString State;
-    QString Profile;  // the active connection, empty when none
+    QString Profile; // the active connection, empty when none
 };
 
 struct AccessPointsResult {
     QVector<AccessPoint> AccessPoints;
-    QString Error;  // empty on success
+    QString Error; // empty on success
 };
 
 struct DevicesResult {

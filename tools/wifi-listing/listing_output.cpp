@@ -40,16 +40,16 @@ QString capitalised(const char* word)
 }
 
 QString line(const QString& indent, const QString& label, int width, const QString& value,
-             char separator = listing::valueSeparator)
+    char separator = listing::valueSeparator)
 {
-    return indent + label.leftJustified(width) + QLatin1Char(separator) + QLatin1Char(' ')
-           + value + QLatin1Char('\n');
+    return indent + label.leftJustified(width) + QLatin1Char(separator) + QLatin1Char(' ') + value
+        + QLatin1Char('\n');
 }
 
 QString interfaceLine(const char* key, const QString& value)
 {
     return line(networkIndent, capitalised(key), interfaceLabelWidth, printable(value),
-                listing::keySeparator);
+        listing::keySeparator);
 }
 
 bool isBand24(const AccessPoint& ap)
@@ -70,22 +70,22 @@ QString bandText(const AccessPoint& ap)
 
 QString accessPointBlock(int number, const AccessPoint& ap)
 {
-    const QString bssidLabel = QLatin1String(listing::accessPointPrefix) + QLatin1Char(' ')
-                               + QString::number(number);
+    const QString bssidLabel
+        = QLatin1String(listing::accessPointPrefix) + QLatin1Char(' ') + QString::number(number);
     QString out = line(networkIndent, bssidLabel, networkLabelWidth, printable(ap.Bssid));
     out += line(accessPointIndent, capitalised(listing::signalWord), accessPointLabelWidth,
-                QString::number(ap.SignalPercent) + QLatin1Char(listing::percentMark));
+        QString::number(ap.SignalPercent) + QLatin1Char(listing::percentMark));
     if (!ap.RadioType.isEmpty())
-        out += line(accessPointIndent, QStringLiteral("Radio type"), accessPointLabelWidth,
-                    ap.RadioType);
+        out += line(
+            accessPointIndent, QStringLiteral("Radio type"), accessPointLabelWidth, ap.RadioType);
     out += line(accessPointIndent, QStringLiteral("Band"), accessPointLabelWidth, bandText(ap));
     out += line(accessPointIndent, capitalised(listing::longChannelWord), accessPointLabelWidth,
-                QString::number(ap.Channel));
+        QString::number(ap.Channel));
     const bool band24 = isBand24(ap);
     out += line(accessPointIndent, QStringLiteral("Basic rates (Mbps)"), accessPointLabelWidth,
-                band24 ? basicRates24 : basicRates5);
+        band24 ? basicRates24 : basicRates5);
     out += line(accessPointIndent, QStringLiteral("Other rates (Mbps)"), accessPointLabelWidth,
-                band24 ? otherRates24 : otherRates5);
+        band24 ? otherRates24 : otherRates5);
     return out;
 }
 
@@ -101,22 +101,21 @@ QByteArray formatNetworkListing(const QVector<AccessPoint>& accessPoints)
         bySsid[ap.Ssid].append(&ap);
     }
 
-    QString out = QStringLiteral("\nThere are %1 networks currently visible.\n\n")
-                      .arg(order.size());
+    QString out
+        = QStringLiteral("\nThere are %1 networks currently visible.\n\n").arg(order.size());
     int number = 0;
     for (const QString& ssid : order) {
         const QVector<const AccessPoint*>& aps = bySsid[ssid];
         const AccessPoint& first = *aps.front();
-        out += QLatin1String(listing::networkPrefix) + QLatin1Char(' ')
-               + QString::number(++number) + QLatin1Char(' ')
-               + QLatin1Char(listing::valueSeparator) + QLatin1Char(' ') + printable(ssid)
-               + QLatin1Char('\n');
-        out += line(networkIndent, QStringLiteral("Network type"), networkLabelWidth,
-                    first.NetworkType);
+        out += QLatin1String(listing::networkPrefix) + QLatin1Char(' ') + QString::number(++number)
+            + QLatin1Char(' ') + QLatin1Char(listing::valueSeparator) + QLatin1Char(' ')
+            + printable(ssid) + QLatin1Char('\n');
+        out += line(
+            networkIndent, QStringLiteral("Network type"), networkLabelWidth, first.NetworkType);
         out += line(networkIndent, QStringLiteral("Authentication"), networkLabelWidth,
-                    first.Authentication);
-        out += line(networkIndent, QStringLiteral("Encryption"), networkLabelWidth,
-                    first.Encryption);
+            first.Authentication);
+        out += line(
+            networkIndent, QStringLiteral("Encryption"), networkLabelWidth, first.Encryption);
         for (int i = 0; i < aps.size(); ++i)
             out += accessPointBlock(i + 1, *aps[i]);
         out += QLatin1Char('\n');
@@ -127,9 +126,8 @@ QByteArray formatNetworkListing(const QVector<AccessPoint>& accessPoints)
 QByteArray formatInterfaceListing(const QVector<Device>& devices)
 {
     QString out = devices.size() == 1
-                      ? QStringLiteral("\nThere is 1 interface on the system:\n\n")
-                      : QStringLiteral("\nThere are %1 interfaces on the system:\n\n")
-                            .arg(devices.size());
+        ? QStringLiteral("\nThere is 1 interface on the system:\n\n")
+        : QStringLiteral("\nThere are %1 interfaces on the system:\n\n").arg(devices.size());
     for (const Device& device : devices) {
         out += interfaceLine(listing::nameKey, device.Name);
         out += interfaceLine(listing::descriptionKey, device.Description);

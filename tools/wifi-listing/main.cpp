@@ -23,11 +23,11 @@ const QString simulationBackend = QStringLiteral("simulation");
 
 constexpr int usageStatus = 2;
 
-const char usage[] =
-    "usage: wifi-listing wlan show networks mode=bssid [interface=NAME]\n"
-    "       wifi-listing wlan show interfaces\n"
-    "       wifi-listing rescan | probe | relaunch COMMAND\n"
-    "WIFI_LISTING_BACKEND=auto|nmcli|simulation chooses where the listings come from.\n";
+const char usage[]
+    = "usage: wifi-listing wlan show networks mode=bssid [interface=NAME]\n"
+      "       wifi-listing wlan show interfaces\n"
+      "       wifi-listing rescan | probe | relaunch COMMAND\n"
+      "WIFI_LISTING_BACKEND=auto|nmcli|simulation chooses where the listings come from.\n";
 
 enum class Backend { NetworkManager, Simulation, Unknown };
 
@@ -56,14 +56,16 @@ Backend chooseBackend()
     if (requested == simulationBackend)
         return Backend::Simulation;
     if (requested != autoBackend) {
-        writeLine(stderr, QStringLiteral("wifi-listing: unknown backend \"%1\" in %2")
-                              .arg(requested, QString::fromLatin1(backendVariable)));
+        writeLine(stderr,
+            QStringLiteral("wifi-listing: unknown backend \"%1\" in %2")
+                .arg(requested, QString::fromLatin1(backendVariable)));
         return Backend::Unknown;
     }
     if (nmcliUsable())
         return Backend::NetworkManager;
-    writeLine(stderr, QStringLiteral("wifi-listing: no Wi-Fi device through NetworkManager (nmcli); "
-                                     "listing the simulated radio environment"));
+    writeLine(stderr,
+        QStringLiteral("wifi-listing: no Wi-Fi device through NetworkManager (nmcli); "
+                       "listing the simulated radio environment"));
     return Backend::Simulation;
 }
 
@@ -88,8 +90,8 @@ int listNetworks(const QString& interfaceName)
         return 0;
     }
     if (!interfaceName.isEmpty() && !sameNames(interfaceName, simulatedInterfaceName)) {
-        writeLine(stdout, QStringLiteral("There is no wireless interface named \"%1\".")
-                              .arg(interfaceName));
+        writeLine(stdout,
+            QStringLiteral("There is no wireless interface named \"%1\".").arg(interfaceName));
         return 1;
     }
     write(stdout, formatNetworkListing(simulatedAccessPoints(QDateTime::currentDateTime())));

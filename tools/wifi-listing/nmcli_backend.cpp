@@ -14,8 +14,16 @@ const QString wifiType = QStringLiteral("wifi");
 const QString deviceDescription = QStringLiteral("Wi-Fi device managed by NetworkManager");
 const QString failedFormat = QStringLiteral("NetworkManager could not list %1: %2");
 
-enum AccessPointField { SsidField, BssidField, ModeField, ChanField, FreqField, SignalField,
-                        SecurityField, accessPointFieldCount };
+enum AccessPointField {
+    SsidField,
+    BssidField,
+    ModeField,
+    ChanField,
+    FreqField,
+    SignalField,
+    SecurityField,
+    accessPointFieldCount
+};
 const QString accessPointFields = QStringLiteral("SSID,BSSID,MODE,CHAN,FREQ,SIGNAL,SECURITY");
 
 enum DeviceField { DeviceNameField, TypeField, StateField, ConnectionField, deviceFieldCount };
@@ -116,22 +124,21 @@ bool nmcliUsable()
 {
     if (QStandardPaths::findExecutable(nmcli).isEmpty())
         return false;
-    const ProcessRun run = runNmcli({QStringLiteral("-t"), QStringLiteral("-f"),
-                                     QStringLiteral("TYPE"), QStringLiteral("device")});
+    const ProcessRun run = runNmcli({ QStringLiteral("-t"), QStringLiteral("-f"),
+        QStringLiteral("TYPE"), QStringLiteral("device") });
     return !run.Err && terseLines(run.Output).contains(wifiType);
 }
 
 AccessPointsResult nmcliAccessPoints(const QString& interfaceName)
 {
-    QStringList arguments{QStringLiteral("-t"), QStringLiteral("-f"), accessPointFields,
-                          QStringLiteral("device"), QStringLiteral("wifi"),
-                          QStringLiteral("list"), QStringLiteral("--rescan"),
-                          QStringLiteral("no")};
+    QStringList arguments { QStringLiteral("-t"), QStringLiteral("-f"), accessPointFields,
+        QStringLiteral("device"), QStringLiteral("wifi"), QStringLiteral("list"),
+        QStringLiteral("--rescan"), QStringLiteral("no") };
     if (!interfaceName.isEmpty())
         arguments << QStringLiteral("ifname") << interfaceName;
     const ProcessRun run = runNmcli(arguments);
     if (run.Err)
-        return {{}, failedFormat.arg(QStringLiteral("the networks"), run.Err.Message)};
+        return { {}, failedFormat.arg(QStringLiteral("the networks"), run.Err.Message) };
 
     AccessPointsResult result;
     for (const QString& line : terseLines(run.Output)) {
@@ -154,20 +161,20 @@ AccessPointsResult nmcliAccessPoints(const QString& interfaceName)
 
 DevicesResult nmcliDevices()
 {
-    const ProcessRun run = runNmcli({QStringLiteral("-t"), QStringLiteral("-f"), deviceFields,
-                                     QStringLiteral("device"), QStringLiteral("status")});
+    const ProcessRun run = runNmcli({ QStringLiteral("-t"), QStringLiteral("-f"), deviceFields,
+        QStringLiteral("device"), QStringLiteral("status") });
     if (run.Err)
-        return {{}, failedFormat.arg(QStringLiteral("the interfaces"), run.Err.Message)};
+        return { {}, failedFormat.arg(QStringLiteral("the interfaces"), run.Err.Message) };
 
     DevicesResult result;
     for (const QString& line : terseLines(run.Output)) {
         const QStringList f = splitTerseLine(line);
-        if (f.size() != deviceFieldCount || f[TypeField] != wifiType || f[DeviceNameField].isEmpty())
+        if (f.size() != deviceFieldCount || f[TypeField] != wifiType
+            || f[DeviceNameField].isEmpty())
             continue;
-        const QString connection = f[ConnectionField] == QLatin1String("--")
-                                       ? QString()
-                                       : f[ConnectionField];
-        result.Devices.append({f[DeviceNameField], deviceDescription, f[StateField], connection});
+        const QString connection
+            = f[ConnectionField] == QLatin1String("--") ? QString() : f[ConnectionField];
+        result.Devices.append({ f[DeviceNameField], deviceDescription, f[StateField], connection });
     }
     return result;
 }
@@ -176,5 +183,5 @@ void nmcliRescan()
 {
     if (QStandardPaths::findExecutable(nmcli).isEmpty())
         return;
-    runNmcli({QStringLiteral("device"), QStringLiteral("wifi"), QStringLiteral("rescan")});
+    runNmcli({ QStringLiteral("device"), QStringLiteral("wifi"), QStringLiteral("rescan") });
 }
