@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/meter_geometry.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -11,10 +13,10 @@ class QWidget;
 struct App;
 
 // Blend weights: the share of the first colour. The frame's weight is the
-// signal meter's pulse span, so both stay visually in step.
+// signal meter's pulse span: one value serves both.
 inline constexpr double textOnWindowBlend = 0.65;
 inline constexpr double alternateOnBaseBlend = 0.75;
-inline constexpr double midOnWindowBlend = 0.85;
+inline constexpr double midOnWindowBlend = pulseSpan;
 
 // Used when the palette gives no colour.
 inline const QString textFallbackColor = QStringLiteral("#1f1f1f");
