@@ -53,7 +53,7 @@ inline const QString csvAuxValueBHeader = QStringLiteral("aux_b");
 
 // Why scan logging cannot be switched on; also the logging switch's tool tip.
 inline const QString auxUnavailableMessage =
-    QStringLiteral("No auxiliary reading source is available, so scan logging cannot start.");
+    QStringLiteral("No auxiliary reading source is available on this system.");
 
 // Number formats shared by the tables, painted views, tool tips and files.
 QString formatInteger(qint64 value);

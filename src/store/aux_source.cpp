@@ -17,7 +17,7 @@ AuxManager& auxManager()
 AuxStartResult startAuxSource(AuxManager& manager)
 {
     QMutexLocker lock(&manager.Mu);
-    return {nullptr, {}, Error::of(startFailedFormat.arg(auxUnavailableMessage))};
+    return { nullptr, {}, Error::of(startFailedFormat.arg(auxUnavailableMessage)) };
 }
 
 AuxReadingResult currentAuxReading(AuxManager& manager)
@@ -35,5 +35,5 @@ AuxReadingResult currentAuxReading(AuxManager& manager)
 AuxReadingResult auxReadingOf(const AuxSourceState& state)
 {
     QReadLocker lock(&state.ReadingLock);
-    return {state.Reading, state.Reading.Valid};
+    return { state.Reading, state.Reading.Valid };
 }

@@ -16,8 +16,8 @@ const QString logNameFormat = QStringLiteral("wifi-scan-%1.csv");
 const QString openFailedFormat = QStringLiteral("cannot create the scan log %1: %2");
 const QString headerFailedFormat = QStringLiteral("cannot write to the scan log %1: %2");
 const QString closeFailedFormat = QStringLiteral("Could not close the scan log %1: %2");
-const QString rowsFailedFormat =
-    QStringLiteral("Could not write %1 of %2 rows to the scan log %3: %4");
+const QString rowsFailedFormat
+    = QStringLiteral("Could not write %1 of %2 rows to the scan log %3: %4");
 
 const QStringList headerRecord = {
     csvTimeHeader,
@@ -36,18 +36,12 @@ QString integerOrEmpty(qint32 value)
     return value == 0 ? QString() : formatInteger(value);
 }
 
-QStringList rowRecord(const QString& time, const QString& valueA, const QString& valueB,
-                      const Network& row)
+QStringList rowRecord(
+    const QString& time, const QString& valueA, const QString& valueB, const Network& row)
 {
-    return {time,
-            valueA,
-            valueB,
-            row.Ssid,
-            row.Bssid,
-            formatInteger(row.Level),
-            integerOrEmpty(row.Channel),
-            integerOrEmpty(row.ExtraValue),
-            formatInteger(levelToPercent(row.Level))};
+    return { time, valueA, valueB, row.Ssid, row.Bssid, formatInteger(row.Level),
+        integerOrEmpty(row.Channel), integerOrEmpty(row.ExtraValue),
+        formatInteger(levelToPercent(row.Level)) };
 }
 
 } // namespace
@@ -63,15 +57,15 @@ CsvScanLogResult openCsvScanLog()
 {
     const PathResult home = userHomeDir();
     if (home.Err)
-        return {nullptr, home.Err};
-    const QString path =
-        QDir::toNativeSeparators(home.Path + QLatin1Char('/') + logNameFormat.arg(fileTimestamp()));
+        return { nullptr, home.Err };
+    const QString path = QDir::toNativeSeparators(
+        home.Path + QLatin1Char('/') + logNameFormat.arg(fileTimestamp()));
 
     auto log = std::make_shared<CsvScanLog>();
     log->File = std::make_unique<QFile>(path);
     // Unbuffered: the writer buffers, so a failed write shows up in its flush.
     if (!log->File->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
-        return {nullptr, Error::of(openFailedFormat.arg(path, log->File->errorString()))};
+        return { nullptr, Error::of(openFailedFormat.arg(path, log->File->errorString())) };
 
     log->Writer = std::make_unique<CsvWriter>(log->File.get());
     Error err = log->Writer->writeRecord(headerRecord);
@@ -79,10 +73,10 @@ CsvScanLogResult openCsvScanLog()
         err = log->Writer->flush();
     if (err) {
         log->File->close();
-        return {nullptr, Error::of(headerFailedFormat.arg(path, err.Message))};
+        return { nullptr, Error::of(headerFailedFormat.arg(path, err.Message)) };
     }
     log->Path = path;
-    return {log, Error::none()};
+    return { log, Error::none() };
 }
 
 void appendCsvScanLog(CsvScanLog& log, const QVector<Network>& rows, const AuxReading& reading)
@@ -111,8 +105,8 @@ void appendCsvScanLog(CsvScanLog& log, const QVector<Network>& rows, const AuxRe
         if (end > writer.bytesDelivered())
             ++failed;
     if (failed > 0)
-        logLine(rowsFailedFormat.arg(formatInteger(failed), formatInteger(rows.size()), log.Path,
-                                     err.Message));
+        logLine(rowsFailedFormat.arg(
+            formatInteger(failed), formatInteger(rows.size()), log.Path, err.Message));
 }
 
 void closeCsvScanLog(CsvScanLog& log)

@@ -27,7 +27,8 @@ QByteArray quoted(const QString& field)
 
 } // namespace
 
-CsvWriter::CsvWriter(QIODevice* device) : device_(device)
+CsvWriter::CsvWriter(QIODevice* device)
+    : device_(device)
 {
     buffer_.reserve(bufferSize);
 }
@@ -80,7 +81,7 @@ void CsvWriter::append(const QByteArray& bytes)
     accepted_ += left;
     while (left > 0 && !err_) {
         if (buffer_.isEmpty() && left >= bufferSize) {
-            // Nothing to keep in order with: large pieces go straight through.
+            // Nothing is buffered ahead of it, so a large write goes straight through.
             writeToDevice(data, left);
             return;
         }

@@ -1,8 +1,8 @@
 #include "store/settings_file.h"
 
+#include "core/text_rules.h"
 #include "core/texts.h"
 #include "platform/user_dirs.h"
-#include "core/text_rules.h"
 #include "store/yaml_document.h"
 
 #include <QDir>
@@ -24,14 +24,13 @@ const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
 const QString entrySeparator = QStringLiteral("; ");
 
-constexpr QFileDevice::Permissions folderPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-    | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-    | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions filePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions folderPermissions = QFileDevice::ReadOwner
+    | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions filePermissions = QFileDevice::ReadOwner
+    | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // A quoted scalar carries the non-specific tag "!": it is a text even when it
 // looks like a number.
@@ -70,8 +69,7 @@ void decodeInterval(const YAML::Node& root, Settings& record, QStringList& probl
             return;
         // Decimal only: the library's own conversion would read "010" as octal.
         qint32 value = 0;
-        if (!isPlainScalar(node)
-            || !parseInt32(QString::fromStdString(node.Scalar()), &value)) {
+        if (!isPlainScalar(node) || !parseInt32(QString::fromStdString(node.Scalar()), &value)) {
             problems.append(notWholeNumberFormat.arg(intervalKey));
             return;
         }
@@ -159,37 +157,37 @@ SettingsPathResult settingsPath()
 {
     const PathResult config = userConfigDir();
     if (config.Err)
-        return {QString(), config.Err};
-    return {QDir::toNativeSeparators(config.Path + QLatin1Char('/') + programName
-                                     + QLatin1Char('/') + settingsFileName),
-            Error::none()};
+        return { QString(), config.Err };
+    return { QDir::toNativeSeparators(config.Path + QLatin1Char('/') + programName
+                 + QLatin1Char('/') + settingsFileName),
+        Error::none() };
 }
 
 LoadedSettings loadSettings()
 {
     const SettingsPathResult where = settingsPath();
     if (where.Err)
-        return {nullptr, QString(), where.Err};
+        return { nullptr, QString(), where.Err };
     const QString& path = where.Path;
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path)) {
             auto record = std::make_shared<Settings>();
-            return {record, path, saveSettings(record.get())};
+            return { record, path, saveSettings(record.get()) };
         }
-        return {nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString()))};
+        return { nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString())) };
     }
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString()))};
+        return { nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString())) };
 
     auto record = std::make_shared<Settings>();
     const Error decoded = decodeSettings(text, *record);
     record->IntervalMs = normalisedInterval(record->IntervalMs);
     if (decoded)
-        return {record, path, Error::of(decodeFailedFormat.arg(path, decoded.Message))};
-    return {record, path, Error::none()};
+        return { record, path, Error::of(decodeFailedFormat.arg(path, decoded.Message)) };
+    return { record, path, Error::none() };
 }
 
 Error saveSettings(Settings* record)

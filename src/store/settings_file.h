@@ -13,8 +13,8 @@ struct SettingsPathResult {
 };
 
 struct LoadedSettings {
-    std::shared_ptr<Settings> Record;  // null when none could be made
-    QString Path;                      // empty when the folder is unknown
+    std::shared_ptr<Settings> Record; // null when none could be made
+    QString Path; // empty when the folder is unknown
     Error Err;
 };
 

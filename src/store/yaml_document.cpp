@@ -22,22 +22,21 @@ struct TooDeep {
 // parser descends into it.
 class DepthCounter : public YAML::EventHandler {
 public:
-    void OnDocumentStart(const YAML::Mark&) override {}
-    void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                  const std::string&) override
-    {
-    }
+    void OnDocumentStart(const YAML::Mark&) override { }
+    void OnDocumentEnd() override { }
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override { }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { }
+    void OnScalar(
+        const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override
+    { }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                         YAML::EmitterStyle::value) override
+        YAML::EmitterStyle::value) override
     {
         enter(mark);
     }
     void OnSequenceEnd() override { --depth_; }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                    YAML::EmitterStyle::value) override
+        YAML::EmitterStyle::value) override
     {
         enter(mark);
     }
@@ -47,14 +46,15 @@ private:
     void enter(const YAML::Mark& mark)
     {
         if (++depth_ > maxYamlDepth)
-            throw TooDeep{mark};
+            throw TooDeep { mark };
     }
     int depth_ = 0;
 };
 
 Error located(const YAML::Mark& mark, const QString& format, const QString& text)
 {
-    return Error::of(format.arg(formatInteger(mark.line + 1), formatInteger(mark.column + 1), text));
+    return Error::of(
+        format.arg(formatInteger(mark.line + 1), formatInteger(mark.column + 1), text));
 }
 
 } // namespace

@@ -18,10 +18,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("xdg");
         QTest::addColumn<QByteArray>("home");
-        QTest::addColumn<QString>("expected");  // empty = an error
-        QTest::newRow("absolute XDG_CONFIG_HOME") << QByteArray("/x/conf") << QByteArray("/h") << "/x/conf";
-        QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("conf") << QByteArray("/h") << "/h/.config";
-        QTest::newRow("empty XDG_CONFIG_HOME") << QByteArray("") << QByteArray("/h") << "/h/.config";
+        QTest::addColumn<QString>("expected"); // empty = an error
+        QTest::newRow("absolute XDG_CONFIG_HOME")
+            << QByteArray("/x/conf") << QByteArray("/h") << "/x/conf";
+        QTest::newRow("relative XDG_CONFIG_HOME")
+            << QByteArray("conf") << QByteArray("/h") << "/h/.config";
+        QTest::newRow("empty XDG_CONFIG_HOME")
+            << QByteArray("") << QByteArray("/h") << "/h/.config";
         QTest::newRow("unset XDG_CONFIG_HOME") << QByteArray() << QByteArray("/h") << "/h/.config";
         QTest::newRow("XDG_CONFIG_HOME without HOME") << QByteArray("/x") << QByteArray() << "/x";
         QTest::newRow("neither") << QByteArray() << QByteArray() << "";

@@ -34,34 +34,33 @@ private slots:
                           "    State                  : Connected\r\n"
                           "    SSID                   : Home\r\n\r\n"
                           "    Hosted network status  : Not available\r\n")
-            << QStringList{
-                   QString::fromUtf8("Wi-Fi|Wi-Fi (Intel(R) Wi-Fi 6 AX201 160MHz \u2013 connected)")};
-        QTest::newRow("no blank lines: one record, later lines replace earlier")
-            << QByteArray("Name : a\nState : down\nName : b\nState : up") << QStringList{"b|b (up)"};
-        QTest::newRow("blank lines at the start and in a row")
-            << QByteArray("\n\n  \n\t\nName : a\n\n\n\nName : b\n\n")
-            << QStringList{"a|a", "b|b"};
-        QTest::newRow("keys in any case with white space around")
-            << QByteArray("  NAME   :  wlan0 \n sTaTe\t: up\n") << QStringList{"wlan0|wlan0 (up)"};
+            << QStringList { QString::fromUtf8(
+                   "Wi-Fi|Wi-Fi (Intel(R) Wi-Fi 6 AX201 160MHz \u2013 connected)") };
+        QTest::newRow("no blank lines: one record, later lines replace earlier") << QByteArray(
+            "Name : a\nState : down\nName : b\nState : up") << QStringList { "b|b (up)" };
+        QTest::newRow("blank lines at the start and in a row") << QByteArray(
+            "\n\n  \n\t\nName : a\n\n\n\nName : b\n\n") << QStringList { "a|a", "b|b" };
+        QTest::newRow("keys in any case with white space around") << QByteArray(
+            "  NAME   :  wlan0 \n sTaTe\t: up\n") << QStringList { "wlan0|wlan0 (up)" };
         QTest::newRow("value keeps further separators")
-            << QByteArray("Name : a:b : c\n") << QStringList{"a:b : c|a:b : c"};
+            << QByteArray("Name : a:b : c\n") << QStringList { "a:b : c|a:b : c" };
         QTest::newRow("description equal to the name ignoring case")
             << QByteArray("Name : wlan0\nDescription : WLAN0\nState : UP\n\n"
                           "Name : wlan1\nDescription : Wlan1\n")
-            << QStringList{"wlan0|wlan0 (up)", "wlan1|wlan1"};
+            << QStringList { "wlan0|wlan0 (up)", "wlan1|wlan1" };
         QTest::newRow("description as listed, state lower-cased")
             << QByteArray("Name : w\nState : DISCONNECTED\nDescription : Intel AX\n")
-            << QStringList{QString::fromUtf8("w|w (Intel AX \u2013 disconnected)")};
+            << QStringList { QString::fromUtf8("w|w (Intel AX \u2013 disconnected)") };
         QTest::newRow("block without a name carries into the next")
             << QByteArray("State : down\nDescription : X\n\nName : w\n\n"
                           "State : off\n\nName : v\nState : on\n")
-            << QStringList{QString::fromUtf8("w|w (X \u2013 down)"), "v|v (on)"};
+            << QStringList { QString::fromUtf8("w|w (X \u2013 down)"), "v|v (on)" };
         QTest::newRow("lines without separator and empty names are ignored")
             << QByteArray("Name wlan0\nName :\nState : up\n") << QStringList();
         QTest::newRow("names are not formats")
-            << QByteArray("Name : %1%2\nState : up\n") << QStringList{"%1%2|%1%2 (up)"};
+            << QByteArray("Name : %1%2\nState : up\n") << QStringList { "%1%2|%1%2 (up)" };
         QTest::newRow("duplicate names are kept")
-            << QByteArray("Name : a\n\nName : a\n") << QStringList{"a|a", "a|a"};
+            << QByteArray("Name : a\n\nName : a\n") << QStringList { "a|a", "a|a" };
     }
     void parses()
     {

@@ -22,7 +22,7 @@ private slots:
     {
         verifyNoReading();
         constexpr int attempts = 200;
-        std::atomic<bool> go{false};
+        std::atomic<bool> go { false };
         QVector<AuxStartResult> background(attempts);
         std::thread other([&] {
             while (!go.load())
@@ -38,7 +38,7 @@ private slots:
 
         const QString message = here.first().Err.Message;
         QVERIFY(message.contains(auxUnavailableMessage));
-        for (const QVector<AuxStartResult>* side : {&here, &background})
+        for (const QVector<AuxStartResult>* side : { &here, &background })
             for (const AuxStartResult& result : *side) {
                 QCOMPARE(result.Err.Message, message);
                 QVERIFY(!result.Handle);
@@ -51,7 +51,7 @@ private slots:
     void readingOfAStateIsItsCopy()
     {
         AuxSourceState state;
-        state.Reading = {1.25, -3.5, true};
+        state.Reading = { 1.25, -3.5, true };
         const AuxReadingResult result = auxReadingOf(state);
         QVERIFY(result.Valid);
         QCOMPARE(result.Reading.ValueA, 1.25);

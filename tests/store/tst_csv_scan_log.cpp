@@ -11,8 +11,8 @@ namespace {
 
 const QByteArray header = "time,aux_a,aux_b,ssid,bssid,level_dbm,channel,extra,signal_percent\n";
 
-Network network(const QString& ssid, const QString& bssid, qint32 level, qint32 channel,
-                qint32 extra = 0)
+Network network(
+    const QString& ssid, const QString& bssid, qint32 level, qint32 channel, qint32 extra = 0)
 {
     Network n;
     n.Ssid = ssid;
@@ -70,7 +70,7 @@ private slots:
         const QString after = fileTimestamp();
         const QString name = QFileInfo(log->Path).fileName();
         QVERIFY2(name == "wifi-scan-" + before + ".csv" || name == "wifi-scan-" + after + ".csv",
-                 qPrintable(name));
+            qPrintable(name));
         QCOMPARE(QFileInfo(log->Path).path(), home_->path());
         QVERIFY(QRegularExpression("^\\d{8}-\\d{6}$").match(before).hasMatch());
         closeCsvScanLog(*log);
@@ -82,20 +82,20 @@ private slots:
         auto log = open();
         QVERIFY(log);
         appendCsvScanLog(*log,
-                         {network("Home", "aa:01", -60, 6), network("a,b \"c\"", "aa:02", -100, 0),
-                          network(" lead", "", -30, 165, 7)},
-                         AuxReading{1.5, -2.25, false});
-        appendCsvScanLog(*log, {}, AuxReading{});
-        appendCsvScanLog(*log, {network("x", "y", -75, 1)}, AuxReading{1.5, -2.25, true});
+            { network("Home", "aa:01", -60, 6), network("a,b \"c\"", "aa:02", -100, 0),
+                network(" lead", "", -30, 165, 7) },
+            AuxReading { 1.5, -2.25, false });
+        appendCsvScanLog(*log, {}, AuxReading {});
+        appendCsvScanLog(*log, { network("x", "y", -75, 1) }, AuxReading { 1.5, -2.25, true });
         closeCsvScanLog(*log);
         closeCsvScanLog(*log);
-        appendCsvScanLog(*log, {network("late", "z", -50, 1)}, AuxReading{});
+        appendCsvScanLog(*log, { network("late", "z", -50, 1) }, AuxReading {});
 
         const QByteArray content = readAll(log->Path);
         QVERIFY(content.startsWith(header));
         QCOMPARE(rowsWithoutTime(content),
-                 QStringList({",,,Home,aa:01,-60,6,,80", ",,,\"a,b \"\"c\"\"\",aa:02,-100,,,0",
-                              ",,,\" lead\",,-30,165,7,100", ",1.500,-2.250,x,y,-75,1,,50"}));
+            QStringList({ ",,,Home,aa:01,-60,6,,80", ",,,\"a,b \"\"c\"\"\",aa:02,-100,,,0",
+                ",,,\" lead\",,-30,165,7,100", ",1.500,-2.250,x,y,-75,1,,50" }));
     }
 
     void batchSharesOneTimeStampOfItsWriting()
@@ -104,10 +104,10 @@ private slots:
         QVERIFY(log);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         QVector<Network> rows(50, network("n", "b", -70, 1));
-        appendCsvScanLog(*log, rows, AuxReading{});
+        appendCsvScanLog(*log, rows, AuxReading {});
         closeCsvScanLog(*log);
-        const QStringList lines =
-            QString::fromUtf8(readAll(log->Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines
+            = QString::fromUtf8(readAll(log->Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 51);
         const QString time = lines[1].section(QLatin1Char(','), 0, 0);
         const QDateTime stamp = QDateTime::fromString(time, rowTimestampLayout);
@@ -142,10 +142,10 @@ private slots:
             QSKIP("no /dev/full here");
         log.Writer = std::make_unique<CsvWriter>(log.File.get());
         StderrCapture capture;
-        appendCsvScanLog(log, QVector<Network>(3, network("a", "b", -60, 1)), AuxReading{});
-        appendCsvScanLog(log, QVector<Network>(200, network("a", "b", -60, 1)), AuxReading{});
-        const QStringList lines =
-            QString::fromUtf8(capture.text()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        appendCsvScanLog(log, QVector<Network>(3, network("a", "b", -60, 1)), AuxReading {});
+        appendCsvScanLog(log, QVector<Network>(200, network("a", "b", -60, 1)), AuxReading {});
+        const QStringList lines
+            = QString::fromUtf8(capture.text()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].contains(QStringLiteral(" 3 of 3 rows ")), qPrintable(lines[0]));
         QVERIFY2(lines[1].contains(QStringLiteral(" 200 of 200 rows ")), qPrintable(lines[1]));
@@ -167,15 +167,15 @@ private slots:
                     const QString batch = QStringLiteral("%1-%2").arg(t).arg(b);
                     for (int r = 0; r < rowsPerBatch; ++r)
                         rows.append(network(batch, QString::number(r), -60, 1));
-                    appendCsvScanLog(*log, rows, AuxReading{});
+                    appendCsvScanLog(*log, rows, AuxReading {});
                 }
             });
         for (std::thread& w : workers)
             w.join();
         closeCsvScanLog(*log);
 
-        QStringList lines =
-            QString::fromUtf8(readAll(log->Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines
+            = QString::fromUtf8(readAll(log->Path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         lines.removeFirst();
         QCOMPARE(lines.size(), threads * batchesPerThread * rowsPerBatch);
         QSet<QString> seen;

@@ -28,7 +28,8 @@ class TestSettingsFile : public QObject {
     QScopedPointer<QTemporaryDir> dir_;
     QString expectedPath() const
     {
-        return dir_->filePath(QStringLiteral("config/") + programName + QStringLiteral("/settings.yaml"));
+        return dir_->filePath(
+            QStringLiteral("config/") + programName + QStringLiteral("/settings.yaml"));
     }
 
 private slots:
@@ -51,22 +52,25 @@ private slots:
         QTest::newRow("comment only") << QByteArray("# nothing\n") << "" << 3000 << false;
         QTest::newRow("both entries")
             << QByteArray("interface: wlan0\ninterval_ms: 5000\n") << "wlan0" << 5000 << false;
-        QTest::newRow("only the interface") << QByteArray("interface: wlan0\n") << "wlan0" << 3000 << false;
+        QTest::newRow("only the interface")
+            << QByteArray("interface: wlan0\n") << "wlan0" << 3000 << false;
         QTest::newRow("unknown keys ignored")
-            << QByteArray("colour: red\nInterval_ms: 9\ninterface: x\nnested: {a: [1, 2]}\n")
-            << "x" << 3000 << false;
+            << QByteArray("colour: red\nInterval_ms: 9\ninterface: x\nnested: {a: [1, 2]}\n") << "x"
+            << 3000 << false;
         QTest::newRow("null entries keep the defaults")
             << QByteArray("interface:\ninterval_ms: ~\n") << "" << 3000 << false;
         QTest::newRow("number as interface name")
             << QByteArray("interface: 123\n") << "123" << 3000 << false;
-        QTest::newRow("leading zeros are decimal") << QByteArray("interval_ms: 0100\n") << "" << 100 << false;
+        QTest::newRow("leading zeros are decimal")
+            << QByteArray("interval_ms: 0100\n") << "" << 100 << false;
         QTest::newRow("negative interval decodes as written")
             << QByteArray("interval_ms: -5\n") << "" << -5 << false;
         QTest::newRow("invalid YAML") << QByteArray("interface: [unclosed\n") << "" << 3000 << true;
         QTest::newRow("tab indentation")
             << QByteArray("interface: a\n\tinterval_ms: 5\n") << "" << 3000 << true;
         QTest::newRow("scalar document") << QByteArray("hello\n") << "" << 3000 << true;
-        QTest::newRow("sequence document") << QByteArray("- interface\n- 5000\n") << "" << 3000 << true;
+        QTest::newRow("sequence document")
+            << QByteArray("- interface\n- 5000\n") << "" << 3000 << true;
         QTest::newRow("bad interval keeps the interface")
             << QByteArray("interface: wlan0\ninterval_ms: soon\n") << "wlan0" << 3000 << true;
         QTest::newRow("bad interface keeps the interval")
@@ -75,21 +79,23 @@ private slots:
             << QByteArray("interval_ms: {ms: 5}\ninterface: w\n") << "w" << 3000 << true;
         QTest::newRow("quoted interval is a text")
             << QByteArray("interval_ms: \"5000\"\n") << "" << 3000 << true;
-        QTest::newRow("fractional interval") << QByteArray("interval_ms: 1500.5\n") << "" << 3000 << true;
+        QTest::newRow("fractional interval")
+            << QByteArray("interval_ms: 1500.5\n") << "" << 3000 << true;
         QTest::newRow("interval beyond 32 bits")
             << QByteArray("interval_ms: 4294968296\n") << "" << 3000 << true;
         QTest::newRow("only the first document counts")
             << QByteArray("interval_ms: 2000\n---\ninterval_ms: [\n") << "" << 2000 << false;
         QTest::newRow("deep flow nesting") << QByteArray(100000, '[') << "" << 3000 << true;
         QTest::newRow("deep block sequences")
-            << QByteArray("interface: x\n") + QByteArray("- ").repeated(20000) + "x\n" << "" << 3000 << true;
+            << QByteArray("interface: x\n") + QByteArray("- ").repeated(20000) + "x\n"
+            << "" << 3000 << true;
         QByteArray deepMapping("interface: y\nnested:\n");
         for (int i = 1; i < 3000; ++i)
             deepMapping += QByteArray(i, ' ') + "k:\n";
         QTest::newRow("deep block mappings") << deepMapping << "" << 3000 << true;
-        QTest::newRow("nesting within the limit")
-            << QByteArray("interface: z\nnested: ") + QByteArray(60, '[') + QByteArray(60, ']') + "\n"
-            << "z" << 3000 << false;
+        QTest::newRow("nesting within the limit") << QByteArray("interface: z\nnested: ")
+                + QByteArray(60, '[') + QByteArray(60, ']') + "\n"
+                                                  << "z" << 3000 << false;
     }
     void decodes()
     {
@@ -107,17 +113,19 @@ private slots:
     void survivesBadYaml_data()
     {
         QTest::addColumn<QByteArray>("yaml");
-        QTest::newRow("invalid UTF-8") << QByteArray("interface: \xff\xfe\xc3\ninterval_ms: 4000\n");
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("interface: \xff\xfe\xc3\ninterval_ms: 4000\n");
         QTest::newRow("NUL bytes") << QByteArray("interface: a\0b\n", 15);
-        QTest::newRow("aliases everywhere")
-            << QByteArray("a: &a [x, x, x]\nb: &b [*a, *a, *a]\nc: &c [*b, *b, *b]\ninterface: *c\n");
+        QTest::newRow("aliases everywhere") << QByteArray(
+            "a: &a [x, x, x]\nb: &b [*a, *a, *a]\nc: &c [*b, *b, *b]\ninterface: *c\n");
         QTest::newRow("wrong types everywhere")
             << QByteArray("? [interface]\n: 1\ninterface: !!binary aGVsbG8=\ninterval_ms: !!str 7\n"
                           "interval_ms: [1]\n");
         QRandomGenerator random(7);
         QByteArray garbage(1 << 18, Qt::Uninitialized);
+        static const char punctuation[] = "[]{}:-?,&*!|>'\"#%@` \n\tab1";
         for (char& c : garbage)
-            c = "[]{}:-?,&*!|>'\"#%@` \n\tab1"[random.bounded(28)];
+            c = punctuation[random.bounded(int(sizeof punctuation) - 1)];
         QTest::newRow("YAML punctuation soup") << garbage;
     }
     void survivesBadYaml()
@@ -145,16 +153,30 @@ private slots:
 
         const QFileInfo file(expectedPath());
         QVERIFY(file.isFile());
-        QCOMPARE(file.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(file.permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
         QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-                 QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                     | QFileDevice::ExeOther);
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther);
         Settings reread;
         reread.IntervalMs = 1;
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
         QCOMPARE(reread.IntervalMs, 3000);
+    }
+
+    void missingFileThatCannotBeCreatedStillGivesDefaults()
+    {
+        // The configuration "directory" is a file, so the folder cannot be made.
+        const QString blocker = dir_->filePath(QStringLiteral("config"));
+        writeAll(blocker, "not a folder");
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY(loaded.Err);
+        QVERIFY(loaded.Record);
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Path, expectedPath());
+        QCOMPARE(readAll(blocker), QByteArray("not a folder"));
     }
 
     void storedIntervalFollowsRule_data()
@@ -217,7 +239,7 @@ private slots:
 
     void savingNormalisesTheCallersRecord()
     {
-        Settings record{QStringLiteral("wlan1"), 500};
+        Settings record { QStringLiteral("wlan1"), 500 };
         QVERIFY(!saveSettings(&record));
         QCOMPARE(record.IntervalMs, 3000);
         const LoadedSettings loaded = loadSettings();
@@ -231,7 +253,7 @@ private slots:
     {
         writeAll(expectedPath(), "interface: old\ninterval_ms: 9000\n");
         QVERIFY(!saveSettings(nullptr));
-        Settings reread{QStringLiteral("x"), 1};
+        Settings reread { QStringLiteral("x"), 1 };
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
         QCOMPARE(reread.Interface, QString());
         QCOMPARE(reread.IntervalMs, 3000);
@@ -240,9 +262,9 @@ private slots:
     void namesSurviveSaving_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"null", "~", "true", "123", "a: b", "#x", "- x", " lead", "trail ",
-                                 "quote\"s", "it's", "back\\slash", "line\nbreak", "tab\there",
-                                 "bell\a", "%1 %2", "[x]", "{y}", "&a", "*a", "!tag"})
+        for (const char* name : { "null", "~", "true", "123", "a: b", "#x", "- x", " lead",
+                 "trail ", "quote\"s", "it's", "back\\slash", "line\nbreak", "tab\there", "bell\a",
+                 "%1 %2", "[x]", "{y}", "&a", "*a", "!tag" })
             QTest::newRow(QByteArray(name).toPercentEncoding(" \"'\\:#~-[]{}&*!%").constData())
                 << QString::fromUtf8(name);
         QTest::newRow("non-ASCII") << QString::fromUtf8(u8"Caf\u00e9 \u2615 \U0001F4F6");
@@ -251,7 +273,7 @@ private slots:
     void namesSurviveSaving()
     {
         QFETCH(QString, name);
-        Settings record{name, 4000};
+        Settings record { name, 4000 };
         QVERIFY(!saveSettings(&record));
         const LoadedSettings loaded = loadSettings();
         QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
@@ -263,11 +285,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("xdg");
         QTest::addColumn<QByteArray>("home");
-        QTest::addColumn<QString>("folder");  // relative to the temporary folder; empty = error
+        QTest::addColumn<QString>("folder"); // relative to the temporary folder; empty = error
         QTest::newRow("XDG_CONFIG_HOME") << QByteArray("@/xdg") << QByteArray("@/h") << "xdg";
         QTest::newRow("relative XDG_CONFIG_HOME is ignored")
             << QByteArray("xdg") << QByteArray("@/h") << "h/.config";
-        QTest::newRow("empty XDG_CONFIG_HOME") << QByteArray("") << QByteArray("@/h") << "h/.config";
+        QTest::newRow("empty XDG_CONFIG_HOME")
+            << QByteArray("") << QByteArray("@/h") << "h/.config";
         QTest::newRow("no XDG_CONFIG_HOME") << QByteArray() << QByteArray("@/h") << "h/.config";
         QTest::newRow("no HOME either") << QByteArray() << QByteArray() << "";
         QTest::newRow("only XDG_CONFIG_HOME") << QByteArray("@/xdg") << QByteArray() << "xdg";
@@ -295,11 +318,11 @@ private slots:
             Settings record;
             QVERIFY(saveSettings(&record));
             QCOMPARE(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                     QStringList());
+                QStringList());
             return;
         }
-        const QString path = dir_->filePath(folder + QLatin1Char('/') + programName
-                                            + QStringLiteral("/settings.yaml"));
+        const QString path = dir_->filePath(
+            folder + QLatin1Char('/') + programName + QStringLiteral("/settings.yaml"));
         QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
         QCOMPARE(loaded.Path, path);
         QVERIFY(QFileInfo(path).isFile());
