@@ -1,0 +1,67 @@
+#include "core/texts.h"
+#include "views/info_tab.h"
+
+namespace {
+
+const QString guideHtml = QStringLiteral(
+    "<h3>The nine tabs</h3>"
+    "<ol>"
+    "<li><b>Radar</b>: every access point of the latest scan as a dot placed by its signal "
+    "level, under a turning sweep line, with trails of earlier scans.</li>"
+    "<li><b>Signal Strength</b>: the networks in a table with their signal as a bar.</li>"
+    "<li><b>Signal Meter</b>: one network's signal, optionally limited to one network "
+    "name.</li>"
+    "<li><b>Channel Graph</b>: the strongest signal on each channel of the chosen band.</li>"
+    "<li><b>Channel Load</b>: how crowded each channel of the chosen band is.</li>"
+    "<li><b>Analysis</b>: the channel and spectrum analysis tool, with its findings, "
+    "history and exports.</li>"
+    "<li><b>Details</b>: every access point with all values of the listing.</li>"
+    "<li><b>Settings</b>: the Wi-Fi interface to scan and the scan period.</li>"
+    "<li><b>Information</b>: this page.</li>"
+    "</ol>"
+    "<p>The Left and Right arrow keys switch tabs when no other control takes them.</p>");
+
+const QString filesText = QStringLiteral(
+    "Where the program keeps its files\n"
+    "\n"
+    "Settings, the analysis parameters and the analysis session log are kept in the "
+    "folder \"%1\" under your configuration directory: $XDG_CONFIG_HOME, or ~/.config when "
+    "it is not set, on Linux; %APPDATA% on Windows. The Settings tab shows the full path of "
+    "the settings file.\n"
+    "\n"
+    "Reports, images and PDF documents exported from the Analysis tab are written to your "
+    "home directory, with the date and time in their names.\n"
+    "\n"
+    "The networks are read from an external listing program: on Windows the system's own "
+    "WLAN command-line tool, on Linux the wifi-listing program built with the analyser.");
+
+} // namespace
+
+const InfoTexts& infoTemplate()
+{
+    static const InfoTexts texts {
+        programName,
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral(WIFI_README_URL),
+        QString(),
+        filesText.arg(programName),
+        guideHtml,
+        nullptr,
+    };
+    return texts;
+}
+
+const BuildTexts& compiledBuildTexts()
+{
+    static const BuildTexts texts {
+        QStringLiteral(WIFI_VERSION),
+        QStringLiteral(WIFI_COMMIT),
+        QStringLiteral(WIFI_BUILD_DATE),
+        QStringLiteral(QT_VERSION_STR),
+        QStringLiteral(WIFI_BUILD_NOTE),
+        QStringLiteral(WIFI_BUILD_TAG),
+    };
+    return texts;
+}

@@ -1,0 +1,243 @@
+#include "app/refresh_loop.h"
+#include "app/settings_tab.h"
+#include "app/startup_settings.h"
+#include "core/texts.h"
+#include "store/settings_file.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Stands in for the listing program: interface mode (three arguments) prints
+// the listing of the test, or fails when asked to; network mode records the
+// call and finds nothing; every other call does nothing.
+const char fakeListing[] = R"(#!/bin/sh
+dir="$WIFI_FAKE_DIR"
+case $# in
+  3) if [ -f "$dir/listing-fails" ]; then echo "no wireless service"; exit 1; fi
+     cat "$dir/interfaces.txt" ;;
+  4|5) echo "$*" >> "$dir/scans.log" ;;
+esac
+exit 0
+)";
+
+const char twoInterfaces[] = "    Name                   : wlan0\n"
+                             "    Description            : Fake adapter\n"
+                             "    State                  : connected\n"
+                             "\n"
+                             "    Name                   : wlan1\n"
+                             "    State                  : disconnected\n";
+
+// Collects what is written to standard error while it lives.
+class StderrCapture {
+public:
+    explicit StderrCapture(const QString& path)
+        : path_(path)
+    {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int fd
+            = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    QStringList stop()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        QFile file(path_);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString path_;
+    int saved_ = -1;
+};
+
+int itemOf(const App& app, const QString& name)
+{
+    for (int i = 0; i < app.Interfaces.size(); ++i)
+        if (app.Interfaces[i].Name == name)
+            return i + 1;
+    return -1;
+}
+
+QString normalStatus(const QString& interval, const QString& interfacePart)
+{
+    return settingsStatusFormat.arg(
+        listingProgramName(), listingCompanionText, interval, interfacePart);
+}
+
+} // namespace
+
+class TestSettingsTabApply : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    QWidget* page = nullptr;
+
+    QString fakePath(const QString& name) const { return dir.filePath("fake/" + name); }
+
+    void writeFile(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    int scansStarted() const
+    {
+        QFile log(fakePath("scans.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return log.readAll().count('\n');
+    }
+
+    // Starts the way the main window does: settings, scanner, then the tab.
+    void build(const QString& configured, qint32 intervalMs = 3000)
+    {
+        app->Settings = std::make_shared<Settings>(Settings { configured, intervalMs });
+        app->SettingsPath = settingsPath().Path;
+        selectInterface(*app);
+        page = buildSettingsTab(*app, app->Window);
+    }
+
+    void clickApply() { page->findChild<QPushButton*>("applySettingsButton")->click(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath("fake/bin"));
+        QVERIFY(QDir(dir.path()).mkpath("home"));
+        const QString script = fakePath("bin/wifi-listing");
+        writeFile(script, fakeListing);
+        QVERIFY(
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("WIFI_FAKE_DIR", QFile::encodeName(dir.filePath("fake")));
+        qputenv("PATH", QFile::encodeName(fakePath("bin")) + ':' + qgetenv("PATH"));
+        qputenv("HOME", QFile::encodeName(dir.filePath("home")));
+    }
+
+    void init()
+    {
+        static int round = 0;
+        const QString config = dir.filePath(QString("config%1").arg(++round));
+        QVERIFY(QDir().mkpath(config));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        writeFile(fakePath("interfaces.txt"), twoInterfaces);
+        QFile::remove(fakePath("listing-fails"));
+        QFile::remove(fakePath("scans.log"));
+        app = std::make_unique<App>();
+        app->Window = new QMainWindow();
+    }
+    void cleanup()
+    {
+        delete app->Window;
+        page = nullptr;
+        app.reset();
+    }
+
+    void applySavesRestartsAndScans()
+    {
+        build(QString());
+        QCOMPARE(scansStarted(), 0);
+        const int wlan1 = itemOf(*app, "wlan1");
+        QVERIFY(wlan1 > 0);
+        app->InterfaceCombo->setCurrentIndex(wlan1);
+        app->IntervalCombo->setCurrentIndex(4); // 10 seconds
+
+        clickApply();
+
+        const LoadedSettings saved = loadSettings();
+        QVERIFY2(!saved.Err, qPrintable(saved.Err.Message));
+        QVERIFY(saved.Record);
+        QCOMPARE(saved.Record->Interface, QString("wlan1"));
+        QCOMPARE(saved.Record->IntervalMs, 10000);
+        QVERIFY(app->ScanTimer != nullptr);
+        QVERIFY(app->ScanTimer->isActive());
+        QCOMPARE(app->ScanTimer->interval(), 10000);
+        QTRY_COMPARE(scansStarted(), 1); // at once, long before the timer's first tick
+        QCOMPARE(app->InterfaceCombo->currentIndex(), itemOf(*app, "wlan1"));
+        QCOMPARE(app->SettingsStatus->text(),
+            normalStatus("10 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
+                + applySuccessText);
+    }
+
+    void applyKeepsAMissingInterface()
+    {
+        build("wlan9");
+        QCOMPARE(app->MissingInterface, QString("wlan9"));
+        QCOMPARE(app->InterfaceCombo->currentIndex(), app->InterfaceCombo->count() - 1);
+
+        clickApply();
+
+        QCOMPARE(app->Settings->Interface, QString("wlan9"));
+        QCOMPARE(loadSettings().Record->Interface, QString("wlan9"));
+        QCOMPARE(app->MissingInterface, QString("wlan9"));
+        QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan9"));
+        QCOMPARE(app->SettingsStatus->text(),
+            missingInterfaceStatusFormat.arg(
+                listingProgramName(), listingCompanionText, "wlan9", "3 seconds")
+                + "\n" + applySuccessText);
+    }
+
+    void applyWithAFailingSaveStillApplies()
+    {
+        // The program's folder is a regular file, so the settings cannot be
+        // written, whatever the user's rights (the tests run as root).
+        const QString blocker = qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + programName;
+        writeFile(blocker, "not a folder");
+        build(QString());
+        app->IntervalCombo->setCurrentIndex(1); // 2 seconds
+
+        StderrCapture capture(dir.filePath("stderr.txt"));
+        clickApply();
+        const QStringList logged = capture.stop();
+
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0].contains(saveFailureLogFormat.arg(QString())), qPrintable(logged[0]));
+        QVERIFY(app->ScanTimer != nullptr && app->ScanTimer->isActive());
+        QCOMPARE(app->ScanTimer->interval(), 2000);
+        QCOMPARE(app->Settings->IntervalMs, 2000);
+        QTRY_COMPARE(scansStarted(), 1);
+        const QString prefix = normalStatus("2 seconds", automaticStatusText) + "\n"
+            + applySaveFailureFormat.arg(QString());
+        const QString text = app->SettingsStatus->text();
+        QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not a folder"));
+    }
+
+    void applyReportsAFailingListing()
+    {
+        build("wlan0");
+        writeFile(fakePath("listing-fails"), "");
+
+        clickApply();
+
+        QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan0"));
+        QCOMPARE(app->MissingInterface, QString());
+        const QString text = app->SettingsStatus->text();
+        const QString prefix = normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"))
+            + "\n" + applySuccessText + listingFailureJoint;
+        QVERIFY2(text.startsWith(prefix), qPrintable(text));
+        QVERIFY2(text.contains("no wireless service"), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestSettingsTabApply)
+#include "tst_settings_tab_apply.moc"
