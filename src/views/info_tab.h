@@ -71,7 +71,7 @@ inline const QString infoPageHtmlFormat
 inline const QString infoSummaryFormat = QStringLiteral("%1, version %2\n%3\nPlatform: %4\n%5\n%6");
 
 inline const QString copyInfoCaption = QStringLiteral("Copy summary");
-inline const QString openLinkCaption = QStringLiteral("Open documentation");
+inline const QString openLinkCaption = QStringLiteral("Open web page");
 inline const QString htmlTextCaption = QStringLiteral("Guide to the tabs");
 inline const QString plainTextCaption = QStringLiteral("Files and folders");
 inline const QString htmlDialogTitle = QStringLiteral("Guide to the tabs");
