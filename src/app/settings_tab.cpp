@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -153,7 +154,10 @@ QString formatInterval(qint32 ms)
         const qint32 seconds = ms / millisecondsPerSecond;
         return seconds == 1 ? oneSecondText : wholeSecondsFormat.arg(seconds);
     }
-    return fractionalSecondsFormat.arg(ms / double(millisecondsPerSecond));
+    // The shortest exact form: the default six digits would show 10000.001 s
+    // as a whole 10000 and large periods in exponent form.
+    return fractionalSecondsFormat.arg(
+        ms / double(millisecondsPerSecond), 0, 'f', QLocale::FloatingPointShortest);
 }
 
 Error refreshInterfaceList(App& app)

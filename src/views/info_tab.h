@@ -56,8 +56,8 @@ inline const QString infoFixedTextOne = QStringLiteral(
     "Shows the Wi-Fi networks that this computer's adapter can see, with their signal "
     "level and channel, and how crowded each channel of the 2.4 GHz and 5 GHz bands is.");
 inline const QString infoFixedTextTwo = QStringLiteral(
-    "The networks are read from an external listing program; the analyser itself sends "
-    "nothing over the air.");
+    "The networks are read from an external listing program; the analyser reads no radio "
+    "itself and never connects to a network.");
 // Title, subtitle, build line, build tag, fixed text one, fixed text two,
 // page note, year.
 inline const QString infoPageHtmlFormat
@@ -71,7 +71,7 @@ inline const QString infoPageHtmlFormat
 inline const QString infoSummaryFormat = QStringLiteral("%1, version %2\n%3\nPlatform: %4\n%5\n%6");
 
 inline const QString copyInfoCaption = QStringLiteral("Copy summary");
-inline const QString openLinkCaption = QStringLiteral("Open documentation");
+inline const QString openLinkCaption = QStringLiteral("Open web page");
 inline const QString htmlTextCaption = QStringLiteral("Guide to the tabs");
 inline const QString plainTextCaption = QStringLiteral("Files and folders");
 inline const QString htmlDialogTitle = QStringLiteral("Guide to the tabs");

@@ -1,3 +1,4 @@
+#include "build_info.h"
 #include "core/texts.h"
 #include "views/info_tab.h"
 
@@ -44,7 +45,9 @@ const InfoTexts& infoTemplate()
         QString(),
         QString(),
         QString(),
-        QStringLiteral(WIFI_README_URL),
+        // The program has no web address of its own, and a path into the
+        // source tree breaks once the program is moved, so there is no link.
+        QString(),
         QString(),
         filesText.arg(programName),
         guideHtml,

@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("below one second is the default") << 999 << "3 seconds";
         QTest::newRow("negative is the default") << -5 << "3 seconds";
         QTest::newRow("a minute") << 60000 << "60 seconds";
+        QTest::newRow("fraction of a large period kept") << 10000001 << "10000.001 seconds";
+        QTest::newRow("every digit of the fraction") << 1234567 << "1234.567 seconds";
+        QTest::newRow("largest period without exponent") << 2147483647 << "2147483.647 seconds";
     }
     void formatInterval()
     {
