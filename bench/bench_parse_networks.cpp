@@ -62,7 +62,7 @@ void baseline(benchmark::State& state)
 {
     const QByteArray& text = listing();
     for (auto _ : state) {
-        const QString decoded = QString::fromUtf8(text);
+        const QString decoded = textFromBytes(text);
         const QStringView all(decoded);
         qsizetype lines = 0;
         qsizetype start = 0;

@@ -2,6 +2,11 @@
 
 #include <limits>
 
+QString textFromBytes(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
 QStringView trimmedView(QStringView text)
 {
     qsizetype begin = 0;
@@ -11,23 +16,6 @@ QStringView trimmedView(QStringView text)
     while (end > begin && text[end - 1].isSpace())
         --end;
     return text.mid(begin, end - begin);
-}
-
-QVector<QStringView> splitFields(QStringView text)
-{
-    QVector<QStringView> fields;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && text[i].isSpace())
-            ++i;
-        const qsizetype start = i;
-        while (i < n && !text[i].isSpace())
-            ++i;
-        if (i > start)
-            fields.append(text.mid(start, i - start));
-    }
-    return fields;
 }
 
 QString toLowerSimple(QStringView text)

@@ -64,7 +64,7 @@ CommandOutput runNetworksCommand(const QString& interfaceName)
     ProcessRun run
         = runProgram(locateProgram(programs.ListingProgram), arguments, programs.ListingTimeoutMs);
     if (run.Err) {
-        const QString text = QString::fromUtf8(run.Output);
+        const QString text = textFromBytes(run.Output);
         return { run.Output,
             Error::of(listingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };
     }

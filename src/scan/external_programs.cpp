@@ -110,6 +110,11 @@ QString locateProgram(const QString& name, const QString& ownDirectory)
 
 QString locateProgram(const QString& name)
 {
-    const PathResult own = ownExecutablePath();
-    return locateProgram(name, own.Err ? QString() : QFileInfo(own.Path).absolutePath());
+    // Scans locate their programs on threads of their own, and Qt fills its
+    // cache of the executable path without a lock; a static is set once.
+    static const QString ownDirectory = [] {
+        const PathResult own = ownExecutablePath();
+        return own.Err ? QString() : QFileInfo(own.Path).absolutePath();
+    }();
+    return locateProgram(name, ownDirectory);
 }

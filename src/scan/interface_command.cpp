@@ -19,7 +19,7 @@ InterfacesResult listInterfaces()
     const ProcessRun run = runProgram(locateProgram(programs.ListingProgram),
         programs.InterfaceArguments, programs.ListingTimeoutMs);
     if (run.Err) {
-        const QString text = QString::fromUtf8(run.Output);
+        const QString text = textFromBytes(run.Output);
         return { {},
             Error::of(
                 interfaceListingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };

@@ -46,7 +46,7 @@ void flushInterfaceRecord(PendingInterface& pending, QVector<WlanInterface>& res
 
 QVector<WlanInterface> parseInterfaces(const QByteArray& output)
 {
-    const QString text = QString::fromUtf8(output);
+    const QString text = textFromBytes(output);
     const QStringView all(text);
     PendingInterface pending;
     QVector<WlanInterface> result;

@@ -271,7 +271,7 @@ void parseLine(ParserState& s, QStringView t)
 
 QVector<Network> parseNetworks(const QByteArray& output)
 {
-    const QString text = QString::fromUtf8(output);
+    const QString text = textFromBytes(output);
     const QStringView all(text);
     ParserState state;
     qsizetype start = 0;

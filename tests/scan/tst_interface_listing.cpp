@@ -59,6 +59,10 @@ private slots:
             << QByteArray("Name wlan0\nName :\nState : up\n") << QStringList();
         QTest::newRow("names are not formats")
             << QByteArray("Name : %1%2\nState : up\n") << QStringList { "%1%2|%1%2 (up)" };
+        QTest::newRow("NUL byte does not end the listing")
+            << QByteArray("Name : a\0\n\nName : b\n", 20)
+            << QStringList { QStringLiteral("a") + QChar(0) + QStringLiteral("|a") + QChar(0),
+                   "b|b" };
         QTest::newRow("duplicate names are kept")
             << QByteArray("Name : a\n\nName : a\n") << QStringList { "a|a", "a|a" };
     }

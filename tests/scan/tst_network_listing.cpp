@@ -140,6 +140,12 @@ private slots:
             << utf8(u"SSID 1 :\u00a0Caf\u00e9\u00a0\nBSSID 1 :\u2003x\u202f\n"
                     u"Signal\u00a0:\u00a080%\nChannel\u3000:\u30006\n")
             << QStringList { u8"Caf\u00e9|x|-60|6" };
+        QTest::newRow("NUL byte inside a name does not end the listing")
+            << QByteArray("SSID 1 : a\0b\nBSSID 1 : x\nSignal : 80%\n"
+                          "SSID 2 : c\nBSSID 1 : y\nSignal : 50%\n",
+                   74)
+            << QStringList { QStringLiteral("a") + QChar(0) + QStringLiteral("b|x|-60|0"),
+                   "c|y|-75|0" };
         QTest::newRow("carriage return alone is not a line end")
             << QByteArray("BSSID 1 : x\rSignal : 80%\n") << QStringList();
     }

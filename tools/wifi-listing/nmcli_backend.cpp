@@ -1,5 +1,6 @@
 #include "nmcli_backend.h"
 
+#include "core/text_rules.h"
 #include "platform/process_runner.h"
 
 #include <QStandardPaths>
@@ -7,8 +8,10 @@
 namespace {
 
 const QString nmcli = QStringLiteral("nmcli");
-// Well inside the program's own bound on a listing run.
-constexpr int nmcliTimeoutMs = 10000;
+// A listing may take two runs (the device check, then the list); both stay
+// inside the program's own bound on a listing run, so the stand-in ends, and
+// reaps a hung nmcli, before the program would kill it and orphan nmcli.
+constexpr int nmcliTimeoutMs = 6000;
 
 const QString wifiType = QStringLiteral("wifi");
 const QString deviceDescription = QStringLiteral("Wi-Fi device managed by NetworkManager");
@@ -46,7 +49,7 @@ ProcessRun runNmcli(const QStringList& arguments)
 
 QStringList terseLines(const QByteArray& output)
 {
-    QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+    QStringList lines = textFromBytes(output).split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
