@@ -50,6 +50,24 @@ void BM_ApplyScanResults(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyScanResults)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// What the user waits for while watching the networks tab: the scan, then
+// the layout, deletions and painting that it leaves to the event loop.
+void BM_ApplyScanResultsShown(benchmark::State& state)
+{
+    const QVector<Network> scan = scanOf(static_cast<int>(state.range(0)));
+    window->Tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const NetworkList networks = toNetworkList(scan);
+        applyScanResults(*window, networks);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    window->Tabs->setCurrentIndex(0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ApplyScanResultsShown)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // The two tables on their own, to see where the time of a scan goes.
 template <void (*Fill)(App&, const NetworkList&)> void BM_FillTable(benchmark::State& state)
 {

@@ -4,8 +4,11 @@
 #include "app/main_window.h"
 #include "app/refresh_loop.h"
 #include "core/radar_angle.h"
+#include "views/channel_graph.h"
+#include "views/channel_load.h"
 #include "views/details_tab.h"
 #include "views/radar_widget.h"
+#include "views/signal_meter.h"
 
 #include <QMainWindow>
 #include <QSemaphore>
@@ -127,6 +130,10 @@ private slots:
             QCOMPARE(shown[size_t(i)]->Ssid, QStringLiteral("Net%1").arg(i));
             QCOMPARE(shown[size_t(i)]->RadarAngle, double(i) * (fullCircle / double(count)));
         }
+        // Every view gets the same records.
+        QCOMPARE(Record->Meter->Networks, shown);
+        QCOMPARE(Record->ChannelGraph->Networks, shown);
+        QCOMPARE(Record->ChannelGraph2->Networks, shown);
         QCOMPARE(Record->NetTable->rowCount(), count);
         QCOMPARE(Record->DetailsTable->rowCount(), count);
         QCOMPARE(Record->DetailsTable->item(0, 5)->text(), formatRadarAngle(0));

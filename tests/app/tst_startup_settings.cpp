@@ -68,6 +68,42 @@ private slots:
         QCOMPARE(app.SettingsPath, path);
     }
 
+    // Without a readable file the defaults are used, and the reason is logged once.
+    void loadAppSettingsWithoutUsableFile_data()
+    {
+        QTest::addColumn<bool>("configFolderKnown");
+        QTest::newRow("settings file cannot be read") << true;
+        QTest::newRow("no configuration folder") << false;
+    }
+    void loadAppSettingsWithoutUsableFile()
+    {
+        QFETCH(bool, configFolderKnown);
+        const QByteArray home = qgetenv("HOME");
+        const QString path = settingsPath().Path;
+        QVERIFY(!path.isEmpty());
+        QFile::remove(path);
+        // A directory where the file should be cannot be read as one.
+        QVERIFY(QDir().mkpath(path));
+        if (!configFolderKnown) {
+            qunsetenv("XDG_CONFIG_HOME");
+            qunsetenv("HOME");
+        }
+
+        App app;
+        FdCapture err(STDERR_FILENO);
+        ::loadAppSettings(app);
+        const QByteArray logged = err.finish();
+        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
+        qputenv("HOME", home);
+        QDir(path).removeRecursively();
+
+        QCOMPARE(logged.count('\n'), 1);
+        QVERIFY(app.Settings);
+        QCOMPARE(app.Settings->Interface, QString());
+        QCOMPARE(app.Settings->IntervalMs, 3000);
+        QCOMPARE(app.SettingsPath, configFolderKnown ? path : QString());
+    }
+
     void selectInterface_data()
     {
         QTest::addColumn<QString>("configured");

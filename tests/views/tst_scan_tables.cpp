@@ -274,6 +274,7 @@ private slots:
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), percentage);
         QVERIFY(bar->isTextVisible());
+        QCOMPARE(bar->alignment(), Qt::AlignCenter);
         QCOMPARE(bar->text(), QStringLiteral("%1%").arg(percentage));
         bar->resize(signalBarColumnWidth, 24);
         const QImage image = bar->grab().toImage();
