@@ -64,9 +64,10 @@ void reportCoreShare(benchmark::State& state, std::chrono::steady_clock::duratio
     state.counters["core_pct_at_20fps"] = perPaint * framesPerSecond * 100;
 }
 
-template <class Paint> void runPaints(benchmark::State& state, Paint paint)
+template <class Paint>
+void runPaints(benchmark::State& state, Paint paint, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage target(benchWidth, benchHeight, QImage::Format_RGB32);
+    QImage target(benchWidth, benchHeight, format);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         paint(target);
@@ -82,6 +83,19 @@ void BM_PaintRadar(benchmark::State& state)
         bench.radar->SweepAngle += radarSweepStep;
         bench.radar->Widget->render(&target);
     });
+}
+
+// The same onto a surface with an alpha channel, as a window's often is.
+void BM_PaintRadarTranslucentTarget(benchmark::State& state)
+{
+    BenchRadar bench(static_cast<int>(state.range(0)));
+    runPaints(
+        state,
+        [&](QImage& target) {
+            bench.radar->SweepAngle += radarSweepStep;
+            bench.radar->Widget->render(&target);
+        },
+        QImage::Format_ARGB32_Premultiplied);
 }
 
 // The same paint without reusing the rings and cross between frames.
@@ -131,6 +145,7 @@ int showWindow(int argc, char** argv)
 
 BENCHMARK(BM_PaintBareFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintRadar)->Arg(0)->Arg(30)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRadarTranslucentTarget)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintRadarUncached)->Arg(0)->Arg(30)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

@@ -110,6 +110,9 @@ QImage newLayer(const QWidget& widget, qreal ratio, QImage::Format format)
 {
     constexpr double metresPerInch = 0.0254;
     QImage image(widget.size() * ratio, format);
+    // Opaque from the start, so that copying a layer never lets a pixel the
+    // paint misses at a fractional pixel ratio show through.
+    image.fill(radarBackgroundColor);
     image.setDevicePixelRatio(ratio);
     image.setDotsPerMeterX(qRound(widget.logicalDpiX() / metresPerInch));
     image.setDotsPerMeterY(qRound(widget.logicalDpiY() / metresPerInch));
@@ -228,12 +231,17 @@ void paintFromCache(
         network->RadarX = p.x();
         network->RadarY = p.y();
     }
+    // The layers are opaque, so copying their pixels gives what blending them
+    // would, without reading the target: on a translucent window surface
+    // blending a whole frame was most of the cost of a repaint.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, cache.Still);
 
     const QPointF end = sweepEnd(cx, cy, r, radar.SweepAngle);
     const QRegion strip = radarSweepFootprint(cx, cy, end);
     painter.setClipRegion(strip);
     painter.drawImage(0, 0, cache.Backdrop);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintSweep(painter, cx, cy, end);
     paintRadarTrails(radar, painter, cx, cy, r);
     for (size_t i = 0; i < radar.Networks.size(); ++i) {
@@ -306,6 +314,15 @@ QRegion radarSweepFootprint(double cx, double cy, const QPointF& end)
             -footprintMargin, -footprintMargin, footprintMargin, footprintMargin);
     }
     return region;
+}
+
+QRegion radarSweepRegion(const QSize& size, double sweepAngle)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const QPointF centre = radarCentre(w, h);
+    return radarSweepFootprint(
+        centre.x(), centre.y(), sweepEnd(centre.x(), centre.y(), radarRadius(w, h), sweepAngle));
 }
 
 void paintRadar(RadarWidget& radar, RadarFrameCache* cache)

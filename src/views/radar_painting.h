@@ -84,6 +84,8 @@ struct RadarFrameCache {
 void paintRadar(RadarWidget& radar, RadarFrameCache* cache = nullptr);
 // The pixels the sweep line towards the given end point can touch.
 QRegion radarSweepFootprint(double cx, double cy, const QPointF& end);
+// The same for the sweep line at an angle on a widget of the given size.
+QRegion radarSweepRegion(const QSize& size, double sweepAngle);
 void paintRadarTrails(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r);
 void paintRadarNetwork(
     const RadarWidget& radar, QPainter& painter, double cx, double cy, double r, Network& network);

@@ -69,11 +69,19 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks)
 
 void onRadarSweepTick(RadarWidget& radar)
 {
+    const double before = radar.SweepAngle;
     radar.SweepAngle += radarSweepStep;
     if (radar.SweepAngle >= fullCircle)
         radar.SweepAngle -= fullCircle;
-    if (radar.Widget)
-        radar.Widget->update();
+    if (!radar.Widget)
+        return;
+    // Between scans only the sweep line moves, and everything that changes
+    // the rest of the picture asks for a whole repaint. So the pixels outside
+    // where the line was and where it is now are already right on screen, and
+    // neither repainting nor sending them again changes what shows.
+    const QSize size = radar.Widget->size();
+    radar.Widget->update(
+        radarSweepRegion(size, before).united(radarSweepRegion(size, radar.SweepAngle)));
 }
 
 void onRadarPaint(RadarWidget& radar, QPaintEvent*, RadarFrameCache* cache)

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QtTest>
 #include <cmath>
@@ -413,6 +414,47 @@ private slots:
         }
         QCOMPARE(cache.Still.size(), second);
         QCOMPARE(cache.Entries.size(), size_t(30));
+    }
+
+    // A sweep tick asks for less than the whole widget; what is on screen
+    // after many ticks must still be exactly a full paint of the last angle.
+    void screenAfterSweepTicksMatchesAFullPaint()
+    {
+        QWidget window;
+        window.resize(660, 500);
+        std::shared_ptr<RadarWidget> shared = newRadarWidget(&window);
+        RadarWidget& radar = *shared;
+        radar.SweepTimer->stop();
+        radar.Widget->setGeometry(11, 17, 620, 460);
+        NetworkList list;
+        for (int i = 0; i < 24; ++i)
+            list.push_back(makeNetwork(
+                QString("Net %1").arg(i), QString("ap%1").arg(i), -100 + (i * 9) % 55, 15.0 * i));
+        radar.Networks = list;
+        recordHistory(radar, list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
+        const auto liveHook = widget->paintHook;
+        const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
+        const QRect area = radar.Widget->geometry();
+        for (int tick = 0; tick < 130; ++tick) {
+            onRadarSweepTick(radar);
+            QCoreApplication::processEvents();
+            if (tick % 13 != 12)
+                continue;
+            const QImage shown = window.screen()
+                                     ->grabWindow(window.winId())
+                                     .toImage()
+                                     .copy(area)
+                                     .convertToFormat(QImage::Format_RGB32);
+            widget->paintHook = fullHook;
+            const QImage full
+                = radar.Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            widget->paintHook = liveHook;
+            QVERIFY2(shown == full, qPrintable(QString::number(radar.SweepAngle)));
+        }
     }
 };
 
