@@ -1,6 +1,7 @@
 // Reads a network listing as Windows' WLAN tool prints it in English, with
 // the lines the parser has to pass over.
 
+#include "../support/expected_networks.h"
 #include "core/level_scale.h"
 #include "scan/network_listing.h"
 
@@ -27,27 +28,16 @@ private slots:
 
         const QVector<Network> networks = parseNetworks(listing);
 
-        struct Expected {
-            QString ssid;
-            QString bssid;
-            int percent;
-            int channel;
-        };
-        const QVector<Expected> expected {
+        const QVector<ExpectedNetwork> expected {
             { "HomeNet", "3c:84:6a:12:34:56", 92, 44 },
             { "HomeNet", "3c:84:6a:12:34:57", 71, 6 },
             { "", "a0:63:91:aa:bb:cc", 40, 11 },
             { QString::fromUtf8("Café: Guest 100%"), "f4:f2:6d:01:02:03", 6, 149 },
             { "Office", "3c:84:6a:12:34:56", 90, 44 },
         };
-        QCOMPARE(networks.size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(networks[i].Ssid, expected[i].ssid);
-            QCOMPARE(networks[i].Bssid, expected[i].bssid);
-            QCOMPARE(networks[i].Level, percentToLevel(expected[i].percent));
-            QCOMPARE(networks[i].Channel, expected[i].channel);
-            QCOMPARE(networks[i].ExtraValue, 0);
-        }
+        compareNetworks(networks, expected);
+        if (QTest::currentTestFailed())
+            return;
     }
 };
 

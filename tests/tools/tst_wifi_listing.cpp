@@ -1,5 +1,6 @@
 // The Linux stand-in for the listing program, run as the program runs it.
 
+#include "../support/expected_networks.h"
 #include "core/level_scale.h"
 #include "scan/external_programs.h"
 #include "scan/interface_listing.h"
@@ -127,13 +128,7 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), run.err.constData());
         const QVector<Network> networks = parseNetworks(run.out);
-        struct Expected {
-            QString ssid;
-            QString bssid;
-            int percent;
-            int channel;
-        };
-        const QVector<Expected> expected {
+        const QVector<ExpectedNetwork> expected {
             { "HomeNet", "3C:84:6A:12:34:56", 92, 44 },
             { "HomeNet", "3C:84:6A:12:34:57", 71, 6 },
             { "Cafe: Free", "F4:F2:6D:01:02:03", 55, 11 },
@@ -142,13 +137,9 @@ private slots:
             { QString::fromUtf8("Żółw <b>5G</b> 50%"), "AA:BB:CC:DD:EE:06", 91, 100 },
             { "Office", "3C:84:6A:12:34:56", 90, 44 },
         };
-        QCOMPARE(networks.size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(networks[i].Ssid, expected[i].ssid);
-            QCOMPARE(networks[i].Bssid, expected[i].bssid);
-            QCOMPARE(networks[i].Level, percentToLevel(expected[i].percent));
-            QCOMPARE(networks[i].Channel, expected[i].channel);
-        }
+        compareNetworks(networks, expected);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList calls = tools.nmcliCalls();
         QCOMPARE(calls.size(), 1);
         // Untranslated words, UTF-8 names.
