@@ -5,10 +5,14 @@
 #include "app/main_window.h"
 #include "core/texts.h"
 #include "store/settings_file.h"
+#include "views/channel_graph.h"
+#include "views/channel_load.h"
 #include "views/info_tab.h"
 #include "views/radar_widget.h"
+#include "views/signal_meter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QTabBar>
@@ -73,8 +77,12 @@ private slots:
             QCOMPARE(tabs->tabText(i), labels[i]);
         QCOMPARE(tabs->widget(0), Record->Radar->Widget);
         QVERIFY(tabs->widget(1)->isAncestorOf(Record->NetTable));
+        QVERIFY(tabs->widget(2)->isAncestorOf(Record->Meter->Widget));
+        QVERIFY(tabs->widget(3)->isAncestorOf(Record->ChannelGraph->Widget));
+        QVERIFY(tabs->widget(4)->isAncestorOf(Record->ChannelGraph2->Widget));
         QCOMPARE(tabs->widget(5), Record->Analysis->Page);
         QVERIFY(tabs->widget(6)->isAncestorOf(Record->DetailsTable));
+        QVERIFY(tabs->widget(7)->isAncestorOf(Record->SettingsStatus));
         QCOMPARE(tabs->widget(8), Record->InfoPage);
         QCOMPARE(Record->Window->centralWidget(), tabs->parentWidget());
         QVERIFY(Record->Scanner);

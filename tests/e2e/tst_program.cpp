@@ -1,6 +1,8 @@
 // The real program under its own X server: its window, its scans, its
 // screenshots and its end.
 
+#include "views/networks_tab.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -156,6 +158,16 @@ bool waitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
+int pixelsOf(const QImage& image, const QColor& color)
+{
+    const QRgb wanted = color.rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == wanted ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -219,6 +231,12 @@ private slots:
             const QImage image(shot);
             QVERIFY2(image != previous, qPrintable(QStringLiteral("tab %1 did not show").arg(tab)));
             previous = image;
+            if (tab == 2) {
+                // The scan reached the networks table: its strong networks
+                // show as bars in their band's colour.
+                const int strong = pixelsOf(image, QColor(strongSignalColorName));
+                QVERIFY2(strong > 1000, qPrintable(QString::number(strong)));
+            }
         }
 
         x.askToClose(window);

@@ -167,8 +167,12 @@ private slots:
         QVERIFY(!Record->CsvLog);
         QVERIFY(box()->isEnabled());
         QVERIFY(!box()->isChecked());
-        QVERIFY2(box()->toolTip().startsWith(logFileFailureToolTip(QString()).left(10)),
-            qPrintable(box()->toolTip()));
+        // The file's own failure, with the error that was logged; not the
+        // source's failure text nor the starting text.
+        const QString prefix = logFileFailureToolTip(QString());
+        const QString tip = box()->toolTip();
+        QVERIFY2(tip.startsWith(prefix) && tip.size() > prefix.size(), qPrintable(tip));
+        QVERIFY2(logged.contains(tip.mid(prefix.size()).toUtf8()), logged.constData());
         QCOMPARE(Record->LogGeneration.load(), 4);
     }
 
