@@ -176,6 +176,23 @@ private slots:
                 + applySuccessText);
     }
 
+    // The choices are made once: applying a standard period keeps the
+    // stored odd one as a choice and shows the applied one as chosen.
+    void applyKeepsTheChoices()
+    {
+        build(QString(), 2500);
+        QCOMPARE(app->IntervalCombo->count(), 7);
+        app->IntervalCombo->setCurrentIndex(4); // 10 seconds
+
+        clickApply();
+
+        QCOMPARE(app->IntervalChoices.size(), 7);
+        QCOMPARE(app->IntervalCombo->count(), 7);
+        QCOMPARE(app->IntervalCombo->itemText(6), formatInterval(2500));
+        QCOMPARE(app->IntervalCombo->currentIndex(), 4);
+        QCOMPARE(app->ScanTimer->interval(), 10000);
+    }
+
     void applyKeepsAMissingInterface()
     {
         build("wlan9");
