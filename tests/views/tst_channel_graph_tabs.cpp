@@ -124,6 +124,32 @@ private slots:
         QCOMPARE(*other.Key, defaultBandKey);
     }
 
+    // The title names the band shown, so it must change with the choice.
+    void titleFollowsTheBand_data()
+    {
+        QTest::addColumn<bool>("loadView");
+        QTest::newRow("channel graph") << false;
+        QTest::newRow("channel load") << true;
+    }
+    void titleFollowsTheBand()
+    {
+        QFETCH(bool, loadView);
+        const BandTab tab = loadView ? loadTab(*app) : graphTab(*app);
+        tab.Widget->resize(800, 400);
+        const QRgb background = loadView ? loadBackgroundColor : graphBackgroundColor;
+        // Above the plot's frame: only the title is drawn there.
+        const QRect titleArea(0, 0, 800, 40);
+        QCOMPARE(*tab.Key, defaultBandKey);
+        const QImage band24 = render(tab.Widget).copy(titleArea);
+        tab.Combo->setCurrentIndex(1);
+        const QImage band5 = render(tab.Widget).copy(titleArea);
+        QVERIFY(anyInk(band24, band24.rect(), background));
+        QVERIFY(anyInk(band5, band5.rect(), background));
+        QVERIFY(band24 != band5);
+        tab.Combo->setCurrentIndex(0);
+        QCOMPARE(render(tab.Widget).copy(titleArea), band24);
+    }
+
     void onlyTheExactItemSelects5Ghz_data()
     {
         QTest::addColumn<QString>("item");
