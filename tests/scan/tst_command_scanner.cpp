@@ -164,7 +164,8 @@ private slots:
         FakeListingProgram fake;
         const QString pids = fake.path() + QStringLiteral("/pids");
         const QByteArray hang = "echo $$ >> '" + QFile::encodeName(pids) + "'\nexec sleep 600\n";
-        fake.setRun(QStringLiteral("networks"), QStringLiteral("any"), "partial listing\n", 0, hang);
+        fake.setRun(
+            QStringLiteral("networks"), QStringLiteral("any"), "partial listing\n", 0, hang);
         fake.setRun(QStringLiteral("interfaces"), QStringLiteral("any"), "Name : w\n", 0, hang);
 
         ScanResult scan;

@@ -262,7 +262,8 @@ private slots:
         QVERIFY(!saveSettings(&record));
 
         QCOMPARE(reader.readAll(), old);
-        QCOMPARE(QDir(QFileInfo(expectedPath()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(QFileInfo(expectedPath()).path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList { settingsFileName });
         Settings reread;
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
