@@ -13,6 +13,8 @@ private slots:
         QTest::newRow("floor") << -100 << 0;
         QTest::newRow("one above the floor") << -99 << 2;
         QTest::newRow("middle") << -75 << 50;
+        // Computes to 57.99999999999999: rounded, not truncated.
+        QTest::newRow("just below a whole percentage") << -71 << 58;
         QTest::newRow("ceiling") << -50 << 100;
         QTest::newRow("above the ceiling") << 10 << 100;
         QTest::newRow("int max") << std::numeric_limits<int>::max() << 100;

@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -13,6 +16,11 @@ QStringList ssids(const QVector<Network>& networks)
     for (const Network& n : networks)
         names.append(n.Ssid);
     return names;
+}
+
+bool processExists(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace
@@ -94,6 +102,8 @@ private slots:
             QVERIFY(call.endsWith(QLatin1String("[interface=wlan0]")));
         if (runs == 2)
             QVERIFY2(elapsedMs >= 1200, qPrintable(QString::number(elapsedMs)));
+        else
+            QVERIFY2(elapsedMs < 1200, qPrintable(QString::number(elapsedMs)));
     }
 
     void scanFailure_data()
@@ -144,6 +154,48 @@ private slots:
         QVERIFY2(
             interfaces.Err.Message.contains(QLatin1String("wifi-listing could not be started")),
             qPrintable(interfaces.Err.Message));
+    }
+
+    // Both listing modes run under the listing bound: a program that hangs
+    // is stopped, the run fails with what it printed, and nothing is left
+    // running. The two modes hang side by side to wait out the bound once.
+    void hungListingIsStoppedAndGone()
+    {
+        FakeListingProgram fake;
+        const QString pids = fake.path() + QStringLiteral("/pids");
+        const QByteArray hang = "echo $$ >> '" + QFile::encodeName(pids) + "'\nexec sleep 600\n";
+        fake.setRun(
+            QStringLiteral("networks"), QStringLiteral("any"), "partial listing\n", 0, hang);
+        fake.setRun(QStringLiteral("interfaces"), QStringLiteral("any"), "Name : w\n", 0, hang);
+
+        ScanResult scan;
+        std::thread scanning([&scan] { scan = CommandScanner(QString()).Scan(); });
+        const InterfacesResult interfaces = CommandScanner(QString()).Interfaces();
+        scanning.join();
+
+        QVERIFY(scan.Err);
+        QVERIFY2(scan.Err.Message.contains(QLatin1String("did not finish within"))
+                && scan.Err.Message.contains(QLatin1String("\"partial listing\"")),
+            qPrintable(scan.Err.Message));
+        // A failed first run is not retried.
+        QCOMPARE(fake.calls(QStringLiteral("wlan")).filter(QStringLiteral("[networks]")).size(), 1);
+        QVERIFY(interfaces.Err);
+        QVERIFY(interfaces.Interfaces.isEmpty());
+        QVERIFY2(interfaces.Err.Message.contains(QLatin1String("did not finish within"))
+                && interfaces.Err.Message.contains(QLatin1String("\"Name : w\"")),
+            qPrintable(interfaces.Err.Message));
+
+        QFile file(pids);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> started = file.readAll().split('\n');
+        int count = 0;
+        for (const QByteArray& pid : started) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            ++count;
+            QVERIFY2(!processExists(pid.trimmed().toLongLong()), pid.constData());
+        }
+        QCOMPARE(count, 2);
     }
 
     void interfaces_data()

@@ -249,6 +249,28 @@ private slots:
         QVERIFY(readAll(expectedPath()).contains("3000"));
     }
 
+    // A save replaces the file whole: a reader of the old file still sees
+    // all of it, and nothing but the settings file is left in the folder.
+    void savingReplacesTheFileWhole()
+    {
+        const QByteArray old = "interface: old\ninterval_ms: 9000\n";
+        writeAll(expectedPath(), old);
+        QFile reader(expectedPath());
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+
+        Settings record { QStringLiteral("new"), 4000 };
+        QVERIFY(!saveSettings(&record));
+
+        QCOMPARE(reader.readAll(), old);
+        QCOMPARE(QDir(QFileInfo(expectedPath()).path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { settingsFileName });
+        Settings reread;
+        QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
+        QCOMPARE(reread.Interface, QStringLiteral("new"));
+        QCOMPARE(reread.IntervalMs, 4000);
+    }
+
     void savingNothingWritesDefaults()
     {
         writeAll(expectedPath(), "interface: old\ninterval_ms: 9000\n");

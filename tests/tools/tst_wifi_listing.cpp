@@ -246,15 +246,22 @@ private slots:
     void simulation()
     {
         Tools tools(false);
+        const qint64 minuteBefore = QDateTime::currentSecsSinceEpoch() / 60;
         const Run first = tools.run(networkMode, "simulation");
         const Run second = tools.run(networkMode, "simulation");
+        const bool sameMinute = QDateTime::currentSecsSinceEpoch() / 60 == minuteBefore;
         QCOMPARE(first.status, 0);
         QVERIFY2(first.err.isEmpty(), first.err.constData());
 
         const QVector<Network> networks = parseNetworks(first.out);
         QVERIFY2(networks.size() >= 20, qPrintable(QString::number(networks.size())));
-        // The same radios every time; only levels move.
-        QCOMPARE(keys(parseNetworks(second.out)), keys(networks));
+        // The same radios every time; levels move only from one minute to
+        // the next.
+        const QVector<Network> again = parseNetworks(second.out);
+        QCOMPARE(keys(again), keys(networks));
+        if (sameMinute)
+            for (int i = 0; i < networks.size(); ++i)
+                QCOMPARE(again[i].Level, networks[i].Level);
 
         int band24 = 0, band5 = 0, hidden = 0;
         QSet<QString> names;
