@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// Every text of the analysis tool, grouped by the part that shows it. Texts
+// that other areas share (band items, CSV headers) live in core/texts.h.
+
+// ---- Tab layout, controls and tool tips
+
+// The both-bands item of the band choice; the band grid compares this text.
+inline const QString bothBandsItem = QStringLiteral("Both bands");
+
+// ---- Mode, band grid and entries
+
+// ---- Analysis update, status line and indicator
+
+// ---- Findings
+
+// ---- Sweep callbacks, Start and Stop
+
+// ---- Profile
+
+inline const QString defaultProfileText = QStringLiteral("Default analysis profile");
+inline const QString defaultPeriodNames[3] = {
+    QStringLiteral("Night"), QStringLiteral("Day"), QStringLiteral("Evening")};
+inline const QString defaultPeriodBounds[3] = {
+    QStringLiteral("00:00"), QStringLiteral("08:00"), QStringLiteral("18:00")};
+
+// ---- Session log
+
+// ---- CSV report, image and PDF export
+
+// ---- Waterfall and peak bars
+
+// ---- Simulated sweep producer

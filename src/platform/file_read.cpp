@@ -1,0 +1,144 @@
+#include "platform/file_read.h"
+
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString cannotOpenFormat = QStringLiteral("cannot open %1: %2");
+const QString notRegularFormat = QStringLiteral("%1 is not a regular file but %2");
+const QString tooLargeFormat = QStringLiteral("%1 is larger than %2 bytes");
+const QString cannotReadFormat = QStringLiteral("cannot read %1: %2");
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+FileReadResult failure(const QString& format, const QString& path, const QString& detail)
+{
+    FileReadResult result;
+    result.Err = Error::of(format.arg(shown(path), detail));
+    return result;
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+FileReadResult readRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        FileReadResult result;
+        result.Missing = true;
+        return result;
+    }
+    if (!info.isFile())
+        return failure(notRegularFormat, path, info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(cannotOpenFormat, path, file.errorString());
+    if (file.size() > maxReadFileBytes)
+        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+    FileReadResult result;
+    result.Bytes = file.read(maxReadFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failure(cannotReadFormat, path, file.errorString());
+    if (result.Bytes.size() > maxReadFileBytes)
+        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+    return result;
+}
+
+#else
+
+namespace {
+
+QString errnoText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
+}
+
+// Closes the descriptor on every return.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+FileReadResult readRegularFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    Descriptor file;
+    // Non-blocking, so opening a FIFO returns at once instead of waiting for
+    // a writer; the type check below then refuses it.
+    file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) {
+        const int code = errno;
+        if (code == ENOENT) {
+            FileReadResult result;
+            result.Missing = true;
+            return result;
+        }
+        return failure(cannotOpenFormat, path, errnoText(code));
+    }
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0)
+        return failure(cannotReadFormat, path, errnoText(errno));
+    if (!S_ISREG(status.st_mode))
+        return failure(notRegularFormat, path, kindOf(status.st_mode));
+    if (status.st_size > maxReadFileBytes)
+        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+
+    // Read up to one byte past the limit: a file that grew after the check
+    // is refused, not cut.
+    FileReadResult result;
+    result.Bytes.resize(static_cast<int>(maxReadFileBytes + 1));
+    qint64 filled = 0;
+    while (filled < result.Bytes.size()) {
+        const ssize_t got = ::read(file.fd, result.Bytes.data() + filled,
+            static_cast<size_t>(result.Bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure(cannotReadFormat, path, errnoText(errno));
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxReadFileBytes)
+        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+    result.Bytes.resize(static_cast<int>(filled));
+    return result;
+}
+
+#endif
