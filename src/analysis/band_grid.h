@@ -34,5 +34,8 @@ QMap<qint32, ChannelStat> groupByChannel(const NetworkList& networks);
 void onAnalysisModeChanged(AnalysisTab& tab);
 void recomputeFromScan(AnalysisTab& tab);
 BandGrid buildBandGrid(const NetworkList& networks, const QString& bandText);
+// An entry's text for a value in Hz: MHz with up to 6 decimals, trailing
+// zeros dropped, so the value reads back exactly.
+QString formatEntry(quint64 hz);
 RangeInputs readRangeInputs(AnalysisTab& tab);
 OptionalValueInput readOptionalValueInput(AnalysisTab& tab);
