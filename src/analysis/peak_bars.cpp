@@ -3,6 +3,8 @@
 #include "analysis/analysis_scales.h"
 #include "analysis/analysis_texts.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
@@ -24,6 +26,7 @@ static constexpr int barRed = 60;
 static constexpr int barBlue = 200;
 static constexpr double barGreenScale = 100.0;
 static constexpr int levelDecimals = 1;
+static constexpr int smallestNumberPixels = 7;
 
 bool channelPeakLess(const ChannelPeak& a, const ChannelPeak& b)
 {
@@ -84,11 +87,32 @@ static QVector<ChannelPeak> copyItems(ChannelPeakBarsWidget& widget)
     return widget.Items;
 }
 
+// With many channels the pitch gets narrow; a smaller font keeps the
+// numbers within their bars, so neighbouring numbers stay apart.
+static QFont numberFont(const QFont& base, const QVector<ChannelPeak>& items, double pitch)
+{
+    QString widest;
+    for (const ChannelPeak& item : items) {
+        const QString text = QString::number(item.Channel);
+        if (text.size() > widest.size())
+            widest = text;
+    }
+    QFont font = base;
+    int pixels = QFontInfo(base).pixelSize();
+    while (pixels > smallestNumberPixels
+        && QFontMetrics(font).horizontalAdvance(widest) > barWidthFraction * pitch) {
+        --pixels;
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
+
 static void drawBars(QPainter& painter, const QVector<ChannelPeak>& items, int width, int height)
 {
     const double pitch = barPitch(width, items.size());
     const double plotHeight = height - sideRoom;
     const int base = height - baselineRoom;
+    painter.setFont(numberFont(painter.font(), items, pitch));
     double x = barsLeftMargin;
     for (const ChannelPeak& item : items) {
         const double t = channelPeakFraction(item.Level);
@@ -121,7 +145,9 @@ void paintChannelPeakBars(ChannelPeakBarsWidget& widget)
         painter.end();
         return;
     }
+    const QFont captionFont = painter.font();
     drawBars(painter, items, width, height);
+    painter.setFont(captionFont);
     painter.setPen(QColor(peakBarsLabelColor));
     painter.drawText(captionX, captionY, peakBarsCaption);
     painter.end();

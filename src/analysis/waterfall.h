@@ -21,14 +21,14 @@ struct WaterfallWidget {
     double LevelHigh = 0;
 };
 
-// The colour ramp from the cold end (t = 0: blue, 10, 100, 180) through
+// The colour ramp from the cold end (t = 0: dark blue, 0, 100, 150) through
 // purple to the hot end (t = 1: red, 255, 0, 30). Every channel stays within
 // 0 to 255 for t from 0 to 1.
-inline constexpr double rampRedScale = 245.0;
-inline constexpr double rampRedBase = 10.0;
+inline constexpr double rampRedScale = 255.0;
+inline constexpr double rampRedBase = 0.0;
 inline constexpr double rampGreenBase = 0.0;
-inline constexpr double rampBlueTop = 180.0;
-inline constexpr double rampBlueScale = 150.0;
+inline constexpr double rampBlueTop = 150.0;
+inline constexpr double rampBlueScale = 120.0;
 
 inline constexpr QRgb waterfallFillColor = qRgb(10, 10, 20);
 inline constexpr QRgb waterfallBackgroundColor = qRgb(15, 20, 30);

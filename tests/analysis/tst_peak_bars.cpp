@@ -124,10 +124,10 @@ private slots:
         QTest::newRow("below the floor") << -130.0 << 220 << 0;
         QTest::newRow("NaN is the floor") << notANumber << 220 << 0;
         QTest::newRow("minus infinity") << -inf << 220 << 0;
-        QTest::newRow("half way") << -70.0 << 120 << 200;
-        QTest::newRow("full") << -40.0 << 20 << 250;
-        QTest::newRow("above full") << 0.0 << 20 << 250;
-        QTest::newRow("plus infinity") << inf << 20 << 250;
+        QTest::newRow("half way") << -70.0 << 120 << 170;
+        QTest::newRow("full") << -40.0 << 20 << 220;
+        QTest::newRow("above full") << 0.0 << 20 << 220;
+        QTest::newRow("plus infinity") << inf << 20 << 220;
     }
     void barHeightAndColour()
     {
@@ -156,7 +156,7 @@ private slots:
     {
         setChannelPeaks(*bars, { { 1, -40 }, { 6, -40 }, { 11, -40 }, { 13, -40 } });
         const QImage image = paint();
-        const QRgb full = 0x3cfac8; // (60, 250, 200)
+        const QRgb full = 0x3cdcc8; // (60, 220, 200)
         // Pitch 100, bars 70 wide: 20-89, 120-189, 220-289, 320-389.
         for (int k = 0; k < 4; ++k) {
             const int left = 20 + 100 * k;

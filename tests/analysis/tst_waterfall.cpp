@@ -7,9 +7,9 @@
 #include <limits>
 
 // The ramp's two ends and its middle, as 0xRRGGBB.
-static constexpr QRgb cold = 0x0a64b4; // (10, 100, 180)
+static constexpr QRgb cold = 0x006496; // (0, 100, 150)
 static constexpr QRgb hot = 0xff001e; // (255, 0, 30)
-static constexpr QRgb middle = 0x843269; // (132, 50, 105)
+static constexpr QRgb middle = 0x7f325a; // (127, 50, 90)
 static constexpr QRgb fill = 0x0a0a14; // (10, 10, 20)
 static constexpr QRgb background = 0x0f141e; // (15, 20, 30)
 
