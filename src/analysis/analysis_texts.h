@@ -32,4 +32,12 @@ inline const QString defaultPeriodBounds[3] = {
 
 // ---- Waterfall and peak bars
 
+inline const QString waterfallCaption = QStringLiteral("Waterfall (newest sweep on top)");
+inline const QString peakBarsCaption = QStringLiteral("Peak level per channel");
+inline const QString peakBarsEmptyText = QStringLiteral("No channel peaks yet");
+// These tips hold only numbers and fixed words, so Qt never takes them for
+// rich text.
+inline const QString peakBarsTipFormat = QStringLiteral("Channel %1: %2 dBm");
+inline const QString peakBarsNoLevelTipFormat = QStringLiteral("Channel %1: no level");
+
 // ---- Simulated sweep producer
