@@ -57,7 +57,7 @@ LoadedProfile loadAnalysisProfile()
         return { profile, path, saveAnalysisProfile(*profile) };
     }
     if (file.Err)
-        return { nullptr, path, Error::of(profileReadFailedFormat.arg(path, file.Err.Message)) };
+        return { nullptr, path, Error::of(profileReadFailedFormat.arg(file.Err.Message)) };
 
     auto profile = std::make_shared<AnalysisProfile>();
     const Error decoded = decodeAnalysisProfile(file.Bytes, *profile);
@@ -75,7 +75,7 @@ Error saveAnalysisProfile(const AnalysisProfile& profile)
     // something the user wants; only a readable file is replaced.
     const FileReadResult existing = readRegularFile(where.Path);
     if (!existing.Missing && existing.Err)
-        return Error::of(profileKeptFormat.arg(where.Path, existing.Err.Message));
+        return Error::of(profileKeptFormat.arg(existing.Err.Message));
     const Error folder = createFolder(QFileInfo(where.Path).path());
     if (folder)
         return folder;

@@ -62,13 +62,13 @@ inline const QString profilePeriodToKey = QStringLiteral("to");
 inline const QString profileWatchedChannelsKey = QStringLiteral("watched_channels");
 
 inline const QString profileReadFailedFormat
-    = QStringLiteral("cannot read the analysis profile %1: %2");
+    = QStringLiteral("cannot read the analysis profile: %1");
 inline const QString profileDecodeFailedFormat
     = QStringLiteral("cannot decode the analysis profile %1: %2");
 inline const QString profileWriteFailedFormat
     = QStringLiteral("cannot write the analysis profile %1: %2");
 inline const QString profileKeptFormat
-    = QStringLiteral("not replacing the analysis profile %1, which cannot be read: %2");
+    = QStringLiteral("not replacing the analysis profile, which cannot be read: %1");
 inline const QString profileEncodeFailedFormat
     = QStringLiteral("cannot encode the analysis profile: %1");
 inline const QString profileSaveFailedFormat

@@ -335,6 +335,10 @@ private slots:
         QVERIFY(loaded.Err);
         QVERIFY(!loaded.Profile);
         QCOMPARE(loaded.Path, path);
+        if (kind == QLatin1String("folder"))
+            QCOMPARE(loaded.Err.Message,
+                QStringLiteral("cannot read the analysis profile: ") + path
+                    + QStringLiteral(" is not a regular file but a folder"));
         // Nor does a later save replace it.
         QVERIFY(saveAnalysisProfile(AnalysisProfile()));
 
