@@ -12,6 +12,22 @@ inline const QString bothBandsItem = QStringLiteral("Both bands");
 
 // ---- Mode, band grid and entries
 
+// The names of the entries in their error messages.
+inline const QString rangeStartEntryName = QStringLiteral("range start");
+inline const QString rangeEndEntryName = QStringLiteral("range end");
+inline const QString optionalValueEntryName = QStringLiteral("optional value");
+// %1 is an entry name above, %2 the entry's text.
+inline const QString entryEmptyFormat
+    = QStringLiteral("The %1 is empty: enter a frequency in MHz.");
+inline const QString entryNotNumberFormat
+    = QStringLiteral("The %1 \"%2\" is not a number: enter a frequency in MHz, such as 2412.5.");
+inline const QString entryNotFiniteFormat = QStringLiteral("The %1 \"%2\" is not a finite number.");
+inline const QString entryNegativeFormat = QStringLiteral("The %1 \"%2\" is negative.");
+inline const QString entryTooLargeFormat
+    = QStringLiteral("The %1 \"%2\" is too large: at most 18446744073709.551615 MHz.");
+inline const QString entryNotPositiveFormat
+    = QStringLiteral("The %1 \"%2\" must be greater than 0 MHz.");
+
 // ---- Analysis update, status line and indicator
 
 // ---- Findings
@@ -21,12 +37,61 @@ inline const QString bothBandsItem = QStringLiteral("Both bands");
 // ---- Profile
 
 inline const QString defaultProfileText = QStringLiteral("Default analysis profile");
-inline const QString defaultPeriodNames[3] = {
-    QStringLiteral("Night"), QStringLiteral("Day"), QStringLiteral("Evening")};
-inline const QString defaultPeriodBounds[3] = {
-    QStringLiteral("00:00"), QStringLiteral("08:00"), QStringLiteral("18:00")};
+inline const QString defaultPeriodNames[3]
+    = { QStringLiteral("Night"), QStringLiteral("Day"), QStringLiteral("Evening") };
+inline const QString defaultPeriodBounds[3]
+    = { QStringLiteral("00:00"), QStringLiteral("08:00"), QStringLiteral("18:00") };
+
+// The profile file beside the settings file, and its keys in field order.
+inline const QString analysisProfileFileName = QStringLiteral("analysis_profile.yaml");
+inline const QString profileRangeStartKey = QStringLiteral("range_start_hz");
+inline const QString profileRangeEndKey = QStringLiteral("range_end_hz");
+inline const QString profileSliderKey = QStringLiteral("slider_value");
+inline const QString profileScenarioParamKey = QStringLiteral("scenario_param");
+inline const QString profileTextKey = QStringLiteral("profile_text");
+inline const QString profileLevelThresholdKey = QStringLiteral("level_threshold_dbm");
+inline const QString profileAutoExportKey = QStringLiteral("auto_export_minutes");
+inline const QString profileOptionBKey = QStringLiteral("option_b");
+inline const QString profileOptionAKey = QStringLiteral("option_a");
+inline const QString profileOptionalEnabledKey = QStringLiteral("optional_value_enabled");
+inline const QString profileOptionalValueKey = QStringLiteral("optional_value_hz");
+inline const QString profilePeriodsKey = QStringLiteral("periods");
+inline const QString profilePeriodNameKey = QStringLiteral("name");
+inline const QString profilePeriodFromKey = QStringLiteral("from");
+inline const QString profilePeriodToKey = QStringLiteral("to");
+inline const QString profileWatchedChannelsKey = QStringLiteral("watched_channels");
+
+inline const QString profileReadFailedFormat
+    = QStringLiteral("cannot read the analysis profile: %1");
+inline const QString profileDecodeFailedFormat
+    = QStringLiteral("cannot decode the analysis profile %1: %2");
+inline const QString profileWriteFailedFormat
+    = QStringLiteral("cannot write the analysis profile %1: %2");
+inline const QString profileKeptFormat
+    = QStringLiteral("not replacing the analysis profile, which cannot be read: %1");
+inline const QString profileEncodeFailedFormat
+    = QStringLiteral("cannot encode the analysis profile: %1");
+inline const QString profileSaveFailedFormat
+    = QStringLiteral("The analysis profile was not saved: %1");
+inline const QString profileNotMappingText
+    = QStringLiteral("the analysis profile is not a mapping");
+// %1 is a key.
+inline const QString profileNotTextFormat = QStringLiteral("%1 is not a text");
+inline const QString profileNotHzFormat
+    = QStringLiteral("%1 is not a whole, non-negative number of Hz");
+inline const QString profileNotIntegerFormat = QStringLiteral("%1 is not a whole number");
+inline const QString profileNotNumberFormat = QStringLiteral("%1 is not a finite number");
+inline const QString profileNotBoolFormat = QStringLiteral("%1 is not true or false");
+inline const QString profileNotPeriodsFormat
+    = QStringLiteral("%1 is not a list of mappings of texts");
+inline const QString profileNotChannelsFormat = QStringLiteral("%1 is not a list of whole numbers");
 
 // ---- Session log
+
+// Beside the settings file. One line per start or stop: the time, the event,
+// the range start and end in Hz, and the source.
+inline const QString sessionLogFileName = QStringLiteral("analysis_sessions.log");
+inline const QString sessionLogLineFormat = QStringLiteral("%1, %2, %3, %4, %5\n");
 
 // ---- CSV report, image and PDF export
 

@@ -103,7 +103,9 @@ FileReadResult readRegularFile(const QString& path)
     file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
         const int code = errno;
-        if (code == ENOENT) {
+        // ENOTDIR: a file stands where a folder of the path should be, so
+        // nothing can exist at the path either.
+        if (code == ENOENT || code == ENOTDIR) {
             FileReadResult result;
             result.Missing = true;
             return result;

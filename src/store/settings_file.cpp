@@ -3,12 +3,12 @@
 #include "core/text_rules.h"
 #include "core/texts.h"
 #include "platform/user_dirs.h"
+#include "store/file_write.h"
 #include "store/yaml_document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <yaml-cpp/yaml.h>
 
@@ -16,21 +16,12 @@ namespace {
 
 const QString readFailedFormat = QStringLiteral("cannot read the settings file %1: %2");
 const QString decodeFailedFormat = QStringLiteral("cannot decode the settings file %1: %2");
-const QString folderFailedFormat = QStringLiteral("cannot create the folder %1");
 const QString writeFailedFormat = QStringLiteral("cannot write the settings file %1: %2");
 const QString encodeFailedFormat = QStringLiteral("cannot encode the settings: %1");
 const QString notMappingText = QStringLiteral("the settings are not a mapping");
 const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
 const QString entrySeparator = QStringLiteral("; ");
-
-constexpr QFileDevice::Permissions folderPermissions = QFileDevice::ReadOwner
-    | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
-    | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-    | QFileDevice::ReadOther | QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions filePermissions = QFileDevice::ReadOwner
-    | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-    | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // A quoted scalar carries the non-specific tag "!": it is a text even when it
 // looks like a number.
@@ -77,41 +68,6 @@ void decodeInterval(const YAML::Node& root, Settings& record, QStringList& probl
     } catch (const std::exception& e) {
         problems.append(QString::fromStdString(e.what()));
     }
-}
-
-Error createFolder(const QString& folder)
-{
-    QStringList missing;
-    QString dir = QDir::cleanPath(folder);
-    while (!QFileInfo(dir).exists()) {
-        missing.prepend(dir);
-        const QString parent = QFileInfo(dir).path();
-        if (parent == dir)
-            break;
-        dir = parent;
-    }
-    for (const QString& path : missing) {
-        if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-            return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(path)));
-        QFile::setPermissions(path, folderPermissions);
-    }
-    if (!QFileInfo(folder).isDir())
-        return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(folder)));
-    return Error::none();
-}
-
-Error writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error::of(writeFailedFormat.arg(path, file.errorString()));
-    // An existing file keeps its permissions; a new one gets ours.
-    if (!existed)
-        file.setPermissions(filePermissions);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error::of(writeFailedFormat.arg(path, file.errorString()));
-    return Error::none();
 }
 
 } // namespace
@@ -206,5 +162,5 @@ Error saveSettings(Settings* record)
     const Error encoded = encodeSettings(toSave, &yaml);
     if (encoded)
         return encoded;
-    return writeFileAtomically(where.Path, yaml);
+    return writeFileAtomically(where.Path, yaml, writeFailedFormat);
 }

@@ -1,0 +1,488 @@
+#include "../support/stderr_capture.h"
+#include "analysis/analysis_profile.h"
+#include "analysis/analysis_tab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray defaultFileText = "range_start_hz: 2400000000\n"
+                                   "range_end_hz: 2485000000\n"
+                                   "slider_value: 30\n"
+                                   "scenario_param: 250\n"
+                                   "profile_text: \"Default analysis profile\"\n"
+                                   "level_threshold_dbm: -80\n"
+                                   "auto_export_minutes: 5\n"
+                                   "option_b: false\n"
+                                   "option_a: false\n"
+                                   "optional_value_enabled: false\n"
+                                   "optional_value_hz: 1000000000\n"
+                                   "periods:\n"
+                                   "  - name: \"Night\"\n"
+                                   "    from: \"00:00\"\n"
+                                   "    to: \"08:00\"\n"
+                                   "  - name: \"Day\"\n"
+                                   "    from: \"08:00\"\n"
+                                   "    to: \"18:00\"\n"
+                                   "  - name: \"Evening\"\n"
+                                   "    from: \"18:00\"\n"
+                                   "    to: \"00:00\"\n"
+                                   "watched_channels: [1, 6, 11, 36, 40, 44, 48, 149, 153, 157, "
+                                   "161]\n";
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString periodsText(const QVector<ProfileTriple>& periods)
+{
+    QStringList parts;
+    for (const ProfileTriple& t : periods)
+        parts.append(t.Name + QLatin1Char('|') + t.From + QLatin1Char('|') + t.To);
+    return parts.join(QLatin1Char(';'));
+}
+
+QString channelsText(const QVector<qint32>& channels)
+{
+    QStringList parts;
+    for (const qint32 c : channels)
+        parts.append(QString::number(c));
+    return parts.join(QLatin1Char(','));
+}
+
+// The fields that differ from a new profile, as "Field=value" in field order,
+// so a table row names only what it expects to change.
+QString changes(const AnalysisProfile& p)
+{
+    const AnalysisProfile d;
+    QStringList out;
+    const auto add = [&out](bool differs, const char* name, const QString& value) {
+        if (differs)
+            out.append(QLatin1String(name) + QLatin1Char('=') + value);
+    };
+    add(p.RangeStartHz != d.RangeStartHz, "RangeStartHz", QString::number(p.RangeStartHz));
+    add(p.RangeEndHz != d.RangeEndHz, "RangeEndHz", QString::number(p.RangeEndHz));
+    add(p.SliderValue != d.SliderValue, "SliderValue", QString::number(p.SliderValue));
+    add(p.ScenarioParam != d.ScenarioParam, "ScenarioParam", QString::number(p.ScenarioParam));
+    add(p.ProfileText != d.ProfileText, "ProfileText", p.ProfileText);
+    add(p.LevelThreshold != d.LevelThreshold, "LevelThreshold",
+        QString::number(p.LevelThreshold, 'g', 17));
+    add(p.AutoExportMinutes != d.AutoExportMinutes, "AutoExportMinutes",
+        QString::number(p.AutoExportMinutes));
+    add(p.OptionB != d.OptionB, "OptionB", p.OptionB ? "true" : "false");
+    add(p.OptionA != d.OptionA, "OptionA", p.OptionA ? "true" : "false");
+    add(p.OptionalValueEnabled != d.OptionalValueEnabled, "OptionalValueEnabled",
+        p.OptionalValueEnabled ? "true" : "false");
+    add(p.OptionalValue != d.OptionalValue, "OptionalValue", QString::number(p.OptionalValue));
+    add(periodsText(p.Periods) != periodsText(d.Periods), "Periods", periodsText(p.Periods));
+    add(channelsText(p.WatchedChannels) != channelsText(d.WatchedChannels), "WatchedChannels",
+        channelsText(p.WatchedChannels));
+    return out.join(QLatin1Char(' '));
+}
+
+// Just the controls that the profile operations read and write.
+struct TabFixture {
+    QWidget page;
+    AnalysisTab tab;
+    TabFixture()
+    {
+        tab.Page = &page;
+        tab.ScenarioCombo = new QComboBox(&page);
+        tab.ScenarioCombo->addItems({ "zero", "one", "two", "three" });
+        tab.OptionCheckA = new QCheckBox(&page);
+        tab.OptionCheckB = new QCheckBox(&page);
+        tab.OptionalValueCheck = new QCheckBox(&page);
+        tab.OptionalValueEdit = new QLineEdit(&page);
+        tab.ParamSlider = new QSlider(&page);
+        tab.ParamSlider->setRange(1, 100);
+        tab.ParamSlider->setValue(30);
+    }
+};
+
+} // namespace
+
+class TestAnalysisProfile : public QObject {
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> dir_;
+    QString expectedPath() const
+    {
+        return dir_->filePath(QStringLiteral("config/Wi-Fi Analyser/analysis_profile.yaml"));
+    }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new QTemporaryDir);
+        QVERIFY(dir_->isValid());
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
+    }
+
+    void firstRunWritesTheDefaults()
+    {
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QVERIFY(loaded.Profile);
+        QCOMPARE(loaded.Path, expectedPath());
+        QCOMPARE(changes(*loaded.Profile), QString());
+        QCOMPARE(loaded.Profile->RangeStartHz, 2400000000ULL);
+        QCOMPARE(loaded.Profile->RangeEndHz, 2485000000ULL);
+        QCOMPARE(loaded.Profile->SliderValue, 30);
+        QCOMPARE(loaded.Profile->AutoExportMinutes, 5);
+        QCOMPARE(readAll(expectedPath()), defaultFileText);
+
+        const QFileInfo file(expectedPath());
+        QCOMPARE(file.permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
+        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther);
+
+        // A second run reads what the first one wrote and leaves it as it is.
+        const LoadedProfile again = loadAnalysisProfile();
+        QVERIFY(!again.Err);
+        QCOMPARE(changes(*again.Profile), QString());
+        QCOMPARE(readAll(expectedPath()), defaultFileText);
+    }
+
+    void decodes_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<bool>("fails");
+
+        QTest::newRow("empty") << QByteArray() << "" << false;
+        QTest::newRow("only the slider")
+            << QByteArray("slider_value: 45\n") << "SliderValue=45" << false;
+        QTest::newRow("unknown keys ignored")
+            << QByteArray("colour: red\nSlider_Value: 9\nnested: {a: [1, 2]}\noption_a: true\n")
+            << "OptionA=true" << false;
+        QTest::newRow("null entries keep the defaults")
+            << QByteArray("slider_value:\nperiods: ~\nprofile_text: null\n") << "" << false;
+        QTest::newRow("every field") << QByteArray(
+            "range_start_hz: 5150000000\nrange_end_hz: 5850000000\nslider_value: -7\n"
+            "scenario_param: 800\nprofile_text: Lab\nlevel_threshold_dbm: -72.5\n"
+            "auto_export_minutes: 0\noption_b: true\noption_a: True\n"
+            "optional_value_enabled: TRUE\noptional_value_hz: 2412500000\n"
+            "periods: [{name: All, from: \"00:00\", to: \"00:00\"}]\nwatched_channels: []\n")
+                                     << "RangeStartHz=5150000000 RangeEndHz=5850000000 "
+                                        "SliderValue=-7 ScenarioParam=800 ProfileText=Lab "
+                                        "LevelThreshold=-72.5 AutoExportMinutes=0 OptionB=true "
+                                        "OptionA=true OptionalValueEnabled=true "
+                                        "OptionalValue=2412500000 Periods=All|00:00|00:00 "
+                                        "WatchedChannels="
+                                     << false;
+        QTest::newRow("largest Hz") << QByteArray("range_end_hz: 18446744073709551615\n")
+                                    << "RangeEndHz=18446744073709551615" << false;
+        QTest::newRow("leading zeros are decimal")
+            << QByteArray("range_start_hz: 0100\nslider_value: 010\n")
+            << "RangeStartHz=100 SliderValue=10" << false;
+        QTest::newRow("Hz beyond 64 bits")
+            << QByteArray("range_end_hz: 18446744073709551616\nslider_value: 1\n")
+            << "SliderValue=1" << true;
+        QTest::newRow("negative Hz")
+            << QByteArray("range_start_hz: -1\noption_b: true\n") << "OptionB=true" << true;
+        QTest::newRow("hexadecimal Hz") << QByteArray("optional_value_hz: 0x10\n") << "" << true;
+        QTest::newRow("fractional Hz") << QByteArray("optional_value_hz: 1.5\n") << "" << true;
+        QTest::newRow("quoted number is a text")
+            << QByteArray("slider_value: \"45\"\nrange_start_hz: '1'\n") << "" << true;
+        QTest::newRow("slider beyond 32 bits")
+            << QByteArray("slider_value: 2147483648\n") << "" << true;
+        QTest::newRow("threshold not finite")
+            << QByteArray("level_threshold_dbm: .nan\nauto_export_minutes: 3\n")
+            << "AutoExportMinutes=3" << true;
+        QTest::newRow("threshold with a comma")
+            << QByteArray("level_threshold_dbm: \"-72,5\"\n") << "" << true;
+        QTest::newRow("yes is not a bool")
+            << QByteArray("option_a: yes\noption_b: on\n") << "" << true;
+        QTest::newRow("text as a list")
+            << QByteArray("profile_text: [a, b]\nslider_value: 2\n") << "SliderValue=2" << true;
+        QTest::newRow("periods as a text") << QByteArray("periods: always\nwatched_channels: [3]\n")
+                                           << "WatchedChannels=3" << true;
+        QTest::newRow("a period that is not a mapping")
+            << QByteArray("periods: [{name: a, from: b, to: c}, x]\n") << "" << true;
+        QTest::newRow("a period text that is a list")
+            << QByteArray("periods: [{name: [a], from: b, to: c}]\n") << "" << true;
+        QTest::newRow("a period without its texts")
+            << QByteArray("periods: [{name: a}]\n") << "Periods=a||" << false;
+        QTest::newRow("a channel that is a text")
+            << QByteArray("watched_channels: [1, six, 11]\nslider_value: 3\n") << "SliderValue=3"
+            << true;
+        QTest::newRow("channels as a mapping")
+            << QByteArray("watched_channels: {a: 1}\n") << "" << true;
+        QTest::newRow("invalid YAML") << QByteArray("slider_value: [unclosed\n") << "" << true;
+        QTest::newRow("tab indentation")
+            << QByteArray("slider_value: 4\n\toption_a: true\n") << "" << true;
+        QTest::newRow("scalar document") << QByteArray("hello\n") << "" << true;
+        QTest::newRow("sequence document") << QByteArray("- slider_value\n- 4\n") << "" << true;
+        QTest::newRow("deep flow nesting") << QByteArray(100000, '[') << "" << true;
+        QTest::newRow("deep block sequences")
+            << QByteArray("slider_value: 4\nperiods:\n") + QByteArray("- ").repeated(20000) + "x\n"
+            << "" << true;
+        QTest::newRow("nesting within the limit") << QByteArray("slider_value: 4\nextra: ")
+                + QByteArray(60, '[') + QByteArray(60, ']') + "\n"
+                                                  << "SliderValue=4" << false;
+    }
+    void decodes()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, changed);
+        QFETCH(bool, fails);
+        AnalysisProfile profile;
+        const Error err = decodeAnalysisProfile(yaml, profile);
+        QVERIFY2(err.isError() == fails, qPrintable(err.Message));
+        QCOMPARE(changes(profile), changed);
+    }
+
+    void fileWithOneKeyLoadsTheRestAsDefaults()
+    {
+        writeAll(expectedPath(), "slider_value: 45\n");
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(changes(*loaded.Profile), QStringLiteral("SliderValue=45"));
+        // Loading alone writes nothing back.
+        QCOMPARE(readAll(expectedPath()), QByteArray("slider_value: 45\n"));
+    }
+
+    void undecodableFileGivesWhatDecodedAndTheError()
+    {
+        const QByteArray text = "slider_value: 12\nrange_start_hz: -5\n";
+        writeAll(expectedPath(), text);
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY(loaded.Err);
+        QVERIFY2(loaded.Err.Message.contains(QStringLiteral("range_start_hz")),
+            qPrintable(loaded.Err.Message));
+        QVERIFY(loaded.Profile);
+        QCOMPARE(changes(*loaded.Profile), QStringLiteral("SliderValue=12"));
+        QCOMPARE(readAll(expectedPath()), text);
+    }
+
+    void unknownKeyIsDroppedAtTheNextSave()
+    {
+        writeAll(expectedPath(), "colour: red\nslider_value: 45\n");
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QVERIFY(!saveAnalysisProfile(*loaded.Profile));
+        const QByteArray saved = readAll(expectedPath());
+        QVERIFY(!saved.contains("colour"));
+        QVERIFY(saved.contains("\nslider_value: 45\n"));
+    }
+
+    void periodsAndChannelsSurviveLoadAndSave()
+    {
+        writeAll(expectedPath(),
+            "periods:\n"
+            "  - {name: \"null\", from: \"a: b\", to: \"#x\"}\n"
+            "  - {name: Caf\xc3\xa9, from: '', to: \"line\\nbreak\"}\n"
+            "  - {name: \"123\", from: \"~\", to: \"- x\"}\n"
+            "  - {name: four, from: \"[x]\", to: \"'q'\"}\n"
+            "watched_channels: [14, -3, 0, 165, 2147483647]\n");
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        const QString expected = QString::fromUtf8(
+            "Periods=null|a: b|#x;Caf\xc3\xa9||line\nbreak;123|~|- x;four|[x]|'q' "
+            "WatchedChannels=14,-3,0,165,2147483647");
+        QCOMPARE(changes(*loaded.Profile), expected);
+
+        QVERIFY(!saveAnalysisProfile(*loaded.Profile));
+        const LoadedProfile reread = loadAnalysisProfile();
+        QVERIFY2(!reread.Err, qPrintable(reread.Err.Message));
+        QCOMPARE(changes(*reread.Profile), expected);
+    }
+
+    void unreadableFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("larger than 1 MiB") << "large";
+        QTest::newRow("pipe") << "pipe";
+    }
+    void unreadableFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        const QString path = expectedPath();
+        QByteArray large;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("large")) {
+            large = "slider_value: 45\n" + QByteArray(1024 * 1024, '#');
+            writeAll(path, large);
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }
+
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY(loaded.Err);
+        QVERIFY(!loaded.Profile);
+        QCOMPARE(loaded.Path, path);
+        if (kind == QLatin1String("folder"))
+            QCOMPARE(loaded.Err.Message,
+                QStringLiteral("cannot read the analysis profile: ") + path
+                    + QStringLiteral(" is not a regular file but a folder"));
+        // Nor does a later save replace it.
+        QVERIFY(saveAnalysisProfile(AnalysisProfile()));
+
+        const QFileInfo info(path);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(info.isDir());
+        else if (kind == QLatin1String("large"))
+            QCOMPARE(readAll(path), large);
+        else
+            QVERIFY(!info.isFile() && info.exists());
+        QCOMPARE(
+            QDir(info.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList { QStringLiteral("analysis_profile.yaml") });
+    }
+
+    void missingFileThatCannotBeWrittenStillGivesDefaults()
+    {
+        // The configuration "directory" is a file, so the folder cannot be made.
+        const QString blocker = dir_->filePath(QStringLiteral("config"));
+        writeAll(blocker, "not a folder");
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY(loaded.Err);
+        QVERIFY(loaded.Profile);
+        QCOMPARE(changes(*loaded.Profile), QString());
+        QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+    }
+
+    void noConfigurationDirectory()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        QVERIFY(analysisProfilePath().Err);
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY(loaded.Err);
+        QVERIFY(!loaded.Profile);
+        QCOMPARE(loaded.Path, QString());
+        QVERIFY(saveAnalysisProfile(AnalysisProfile()));
+        QCOMPARE(
+            QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void scenarioAdjustsTheProfile_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("optionB");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("0 keeps") << 0 << false << 7;
+        QTest::newRow("1 ticks option B, 10 minutes") << 1 << true << 10;
+        QTest::newRow("2 keeps") << 2 << false << 7;
+        QTest::newRow("3 sets 5 minutes") << 3 << false << 5;
+    }
+    void scenarioAdjustsTheProfile()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, optionB);
+        QFETCH(int, minutes);
+        TabFixture f;
+        f.tab.Profile = std::make_shared<AnalysisProfile>();
+        f.tab.Profile->AutoExportMinutes = 7;
+        f.tab.ScenarioCombo->setCurrentIndex(index);
+        applyScenarioToProfile(f.tab);
+        QCOMPARE(f.tab.OptionCheckB->isChecked(), optionB);
+        QCOMPARE(f.tab.Profile->AutoExportMinutes, minutes);
+        // The box, not the profile: Start's store copies it over.
+        QCOMPARE(f.tab.Profile->OptionB, false);
+    }
+
+    void scenarioCreatesAMissingProfile()
+    {
+        TabFixture f;
+        f.tab.ScenarioCombo->setCurrentIndex(1);
+        applyScenarioToProfile(f.tab);
+        QVERIFY(f.tab.Profile);
+        QCOMPARE(f.tab.Profile->AutoExportMinutes, 10);
+    }
+
+    void storeCopiesTheControlsAndSaves()
+    {
+        TabFixture f;
+        f.tab.ScenarioCombo->setCurrentIndex(1);
+        f.tab.ParamSlider->setValue(12);
+        f.tab.OptionCheckA->setChecked(true);
+        f.tab.OptionalValueEdit->setText(QStringLiteral(" 2412.5 "));
+        applyScenarioToProfile(f.tab);
+        // A start above the end is stored as it is.
+        storeProfileFromControls(f.tab, 5850000000ULL, 2400000000ULL);
+
+        const QString expected = QStringLiteral(
+            "RangeStartHz=5850000000 RangeEndHz=2400000000 SliderValue=12 "
+            "AutoExportMinutes=10 OptionB=true OptionA=true OptionalValue=2412500000");
+        QCOMPARE(changes(*f.tab.Profile), expected);
+        AnalysisProfile saved;
+        QVERIFY(!decodeAnalysisProfile(readAll(expectedPath()), saved));
+        QCOMPARE(changes(saved), expected);
+        QVERIFY(readAll(expectedPath()).contains("\nscenario_param: 250\n"));
+    }
+
+    void storeKeepsTheOptionalValueForUnusableEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<quint64>("stored");
+        QTest::newRow("empty") << "" << true << quint64(3000000000ULL);
+        QTest::newRow("spaces only") << "   " << true << quint64(3000000000ULL);
+        QTest::newRow("not a number") << "abc" << true << quint64(3000000000ULL);
+        QTest::newRow("zero") << "0" << true << quint64(3000000000ULL);
+        QTest::newRow("negative") << "-5" << true << quint64(3000000000ULL);
+        QTest::newRow("below 1 Hz") << "0.0000001" << true << quint64(3000000000ULL);
+        QTest::newRow("usable and ticked") << "5180" << true << quint64(5180000000ULL);
+        QTest::newRow("usable, not ticked") << "5180" << false << quint64(5180000000ULL);
+    }
+    void storeKeepsTheOptionalValueForUnusableEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, ticked);
+        QFETCH(quint64, stored);
+        TabFixture f;
+        f.tab.Profile = std::make_shared<AnalysisProfile>();
+        f.tab.Profile->OptionalValue = 3000000000ULL;
+        f.tab.Profile->ScenarioParam = 800;
+        f.tab.OptionalValueCheck->setChecked(ticked);
+        f.tab.OptionalValueEdit->setText(entry);
+        storeProfileFromControls(f.tab, 1, 2);
+        QCOMPARE(f.tab.Profile->OptionalValue, stored);
+        QCOMPARE(f.tab.Profile->OptionalValueEnabled, ticked);
+        QCOMPARE(f.tab.Profile->ScenarioParam, 250);
+    }
+
+    void storeLogsAFailedSaveAndKeepsTheValues()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        TabFixture f;
+        f.tab.ParamSlider->setValue(77);
+        StderrCapture capture;
+        storeProfileFromControls(f.tab, 10, 20);
+        const QList<QByteArray> lines = capture.text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains("The analysis profile was not saved: "), lines[0].constData());
+        QVERIFY(f.tab.Profile);
+        QCOMPARE(changes(*f.tab.Profile),
+            QStringLiteral("RangeStartHz=10 RangeEndHz=20 SliderValue=77"));
+    }
+};
+
+QTEST_MAIN(TestAnalysisProfile)
+#include "tst_analysis_profile.moc"

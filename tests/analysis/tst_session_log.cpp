@@ -1,0 +1,150 @@
+#include "../support/stderr_capture.h"
+#include "analysis/analysis_tab.h"
+#include "analysis/session_log.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct LogFixture {
+    QWidget page;
+    AnalysisTab tab;
+    LogFixture()
+    {
+        tab.Page = &page;
+        tab.SourceCombo = new QComboBox(&page);
+        tab.SourceCombo->addItems({ "Simulation", "Receiver, port 2" });
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The time stamp varies; everything after it is pinned.
+void checkLine(const QByteArray& line, const QByteArray& rest)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d, "));
+    const QString text = QString::fromUtf8(line);
+    const QRegularExpressionMatch match = stamp.match(text);
+    QVERIFY2(match.hasMatch(), line.constData());
+    QCOMPARE(text.mid(match.capturedLength()), QString::fromUtf8(rest));
+}
+
+} // namespace
+
+class TestSessionLog : public QObject {
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> dir_;
+    QString expectedPath() const
+    {
+        return dir_->filePath(QStringLiteral("config/Wi-Fi Analyser/analysis_sessions.log"));
+    }
+
+private slots:
+    void init()
+    {
+        dir_.reset(new QTemporaryDir);
+        QVERIFY(dir_->isValid());
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
+        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
+    }
+
+    void firstLineCreatesFolderAndFile()
+    {
+        LogFixture f;
+        appendSessionLog(f.tab, QStringLiteral("start"), 2400000000ULL, 2485000000ULL);
+        QCOMPARE(f.tab.SessionLogPath, expectedPath());
+
+        const QByteArray text = readAll(expectedPath());
+        QVERIFY(text.endsWith('\n'));
+        QVERIFY(!text.contains('\r'));
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 2);
+        checkLine(lines[0], "start, 2400000000, 2485000000, Simulation");
+
+        const QFileInfo file(expectedPath());
+        QCOMPARE(file.permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
+        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                | QFileDevice::ExeOther);
+    }
+
+    void laterLinesAppendWithTheCachedPath()
+    {
+        LogFixture f;
+        appendSessionLog(f.tab, QStringLiteral("start"), 5150000000ULL, 18446744073709551615ULL);
+        // The path found first is used from then on, even when the
+        // configuration directory can no longer be determined.
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        f.tab.SourceCombo->setCurrentIndex(1);
+        appendSessionLog(f.tab, QStringLiteral("stop"), 0, 0);
+        appendSessionLog(f.tab, QStringLiteral("start %1"), 1, 2);
+
+        const QList<QByteArray> lines = readAll(expectedPath()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        checkLine(lines[0], "start, 5150000000, 18446744073709551615, Simulation");
+        checkLine(lines[1], "stop, 0, 0, Receiver, port 2");
+        checkLine(lines[2], "start %1, 1, 2, Receiver, port 2");
+        QCOMPARE(lines[3], QByteArray());
+    }
+
+    void existingLinesAreKept()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(expectedPath()).path()));
+        {
+            QFile file(expectedPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("earlier line\n");
+        }
+        LogFixture f;
+        appendSessionLog(f.tab, QStringLiteral("stop"), 0, 0);
+        const QList<QByteArray> lines = readAll(expectedPath()).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QByteArray("earlier line"));
+        checkLine(lines[1], "stop, 0, 0, Simulation");
+    }
+
+    void noConfigurationDirectory()
+    {
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        LogFixture f;
+        appendSessionLog(f.tab, QStringLiteral("start"), 1, 2);
+        QCOMPARE(f.tab.SessionLogPath, QString());
+        QCOMPARE(
+            QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        // Once it is known again, the next call finds it.
+        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
+        appendSessionLog(f.tab, QStringLiteral("stop"), 0, 0);
+        QCOMPARE(f.tab.SessionLogPath, expectedPath());
+        QCOMPARE(readAll(expectedPath()).count('\n'), 1);
+    }
+
+    void failuresAreSilent()
+    {
+        // A folder where the file should be: nothing can be appended.
+        QVERIFY(QDir().mkpath(expectedPath()));
+        LogFixture f;
+        StderrCapture capture;
+        appendSessionLog(f.tab, QStringLiteral("start"), 1, 2);
+        QCOMPARE(capture.text(), QByteArray());
+        QVERIFY(QFileInfo(expectedPath()).isDir());
+        QCOMPARE(f.tab.SessionLogPath, expectedPath());
+    }
+};
+
+QTEST_MAIN(TestSessionLog)
+#include "tst_session_log.moc"

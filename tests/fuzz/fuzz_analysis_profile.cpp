@@ -1,0 +1,55 @@
+#include "analysis/analysis_profile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
+{
+    if (a.Periods.size() != b.Periods.size())
+        return false;
+    for (int i = 0; i < a.Periods.size(); ++i) {
+        if (a.Periods[i].Name != b.Periods[i].Name || a.Periods[i].From != b.Periods[i].From
+            || a.Periods[i].To != b.Periods[i].To)
+            return false;
+    }
+    return a.RangeStartHz == b.RangeStartHz && a.RangeEndHz == b.RangeEndHz
+        && a.SliderValue == b.SliderValue && a.ScenarioParam == b.ScenarioParam
+        && a.ProfileText == b.ProfileText && a.LevelThreshold == b.LevelThreshold
+        && a.AutoExportMinutes == b.AutoExportMinutes && a.OptionB == b.OptionB
+        && a.OptionA == b.OptionA && a.OptionalValueEnabled == b.OptionalValueEnabled
+        && a.OptionalValue == b.OptionalValue && a.WatchedChannels == b.WatchedChannels;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray yaml(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    AnalysisProfile profile;
+    decodeAnalysisProfile(yaml, profile);
+
+    // Whatever was decoded is written and read back unchanged, into a
+    // profile whose own values all differ from it.
+    QByteArray encoded;
+    if (encodeAnalysisProfile(profile, &encoded))
+        return 0;
+    AnalysisProfile reread;
+    reread.RangeStartHz = ~profile.RangeStartHz;
+    reread.RangeEndHz = ~profile.RangeEndHz;
+    reread.SliderValue = ~profile.SliderValue;
+    reread.ScenarioParam = ~profile.ScenarioParam;
+    reread.ProfileText = profile.ProfileText + QStringLiteral("x");
+    reread.LevelThreshold = profile.LevelThreshold + 1;
+    reread.AutoExportMinutes = ~profile.AutoExportMinutes;
+    reread.OptionB = !profile.OptionB;
+    reread.OptionA = !profile.OptionA;
+    reread.OptionalValueEnabled = !profile.OptionalValueEnabled;
+    reread.OptionalValue = ~profile.OptionalValue;
+    reread.Periods.append({ QStringLiteral("x"), QString(), QString() });
+    reread.WatchedChannels.append(0);
+    if (decodeAnalysisProfile(encoded, reread) || !sameProfile(reread, profile))
+        __builtin_trap();
+    return 0;
+}
