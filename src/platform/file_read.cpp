@@ -103,9 +103,7 @@ FileReadResult readRegularFile(const QString& path)
     file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
         const int code = errno;
-        // ENOTDIR: a file stands where a folder of the path should be, so
-        // nothing can exist at the path either.
-        if (code == ENOENT || code == ENOTDIR) {
+        if (code == ENOENT) {
             FileReadResult result;
             result.Missing = true;
             return result;
