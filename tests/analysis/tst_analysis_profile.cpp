@@ -354,15 +354,17 @@ private slots:
             QStringList { QStringLiteral("analysis_profile.yaml") });
     }
 
-    void missingFileThatCannotBeWrittenStillGivesDefaults()
+    void fileInPlaceOfTheFolderIsAReadError()
     {
-        // The configuration "directory" is a file, so the folder cannot be made.
+        // The configuration "directory" is a file: the profile cannot be
+        // opened, which is not the same as a profile that is missing.
         const QString blocker = dir_->filePath(QStringLiteral("config"));
         writeAll(blocker, "not a folder");
         const LoadedProfile loaded = loadAnalysisProfile();
         QVERIFY(loaded.Err);
-        QVERIFY(loaded.Profile);
-        QCOMPARE(changes(*loaded.Profile), QString());
+        QVERIFY2(loaded.Err.Message.contains(QStringLiteral("Not a directory")),
+            qPrintable(loaded.Err.Message));
+        QVERIFY(!loaded.Profile);
         QCOMPARE(readAll(blocker), QByteArray("not a folder"));
     }
 
