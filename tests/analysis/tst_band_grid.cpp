@@ -199,8 +199,9 @@ private slots:
         QVERIFY2(qAbs(peak - -40.0) < 1e-4, qPrintable(QString::number(peak)));
         for (double other : tab.ChannelPeaks)
             QVERIFY(other <= peak + 1e-6);
-        // Channel 13 lies beyond channel 6's reach; channel 1 sees its skirt.
-        QVERIFY(qAbs(tab.ChannelPeaks.value(13) - -90.0) < 1e-4);
+        // Channel 13 lies beyond channel 6's reach (its -90 dBm over the floor);
+        // channel 1 sees channel 6's skirt.
+        QVERIFY(qAbs(tab.ChannelPeaks.value(13) - -89.58607315) < 1e-6);
         QVERIFY(tab.ChannelPeaks.value(1) < -60.0);
         QVERIFY(tab.ChannelPeaks.value(1) > -70.0);
     }
