@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -197,14 +198,18 @@ BandGrid buildBandGrid(const NetworkList& networks, const QString& bandText)
     const double floorMw = std::exp(powerPerDb * gridFloorLevel);
     std::vector<double> power(static_cast<size_t>(count), floorMw);
     std::vector<char> reached(static_cast<size_t>(count), 0);
-    const quint64* points = grid.Frequencies.constData();
+    // Networks on one channel share its mask, so their powers are summed
+    // first and each channel is spread once.
+    std::map<qint32, double> channelPowerMw;
     for (const NetworkRef& network : networks) {
-        if (!network)
+        if (!network || channelCenterHz(network->Channel) == 0)
             continue;
-        const qint64 centreHz = channelCenterHz(network->Channel);
-        if (centreHz == 0)
-            continue;
-        const double powerMw = std::exp(powerPerDb * static_cast<double>(network->Level));
+        channelPowerMw[network->Channel]
+            += std::exp(powerPerDb * static_cast<double>(network->Level));
+    }
+    const quint64* points = grid.Frequencies.constData();
+    for (const auto& [channel, powerMw] : channelPowerMw) {
+        const qint64 centreHz = channelCenterHz(channel);
         for (size_t r = 0; r < ranges.size(); ++r) {
             const size_t base = r * pointsPerRange;
             spreadOverRange(centreHz, powerMw, points + base, points + base + pointsPerRange,
