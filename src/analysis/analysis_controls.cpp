@@ -55,9 +55,8 @@ void onQuickButton4Clicked(AnalysisTab& tab)
 void onClick(AnalysisTab& tab, QPushButton* button, void (*handler)(AnalysisTab&))
 {
     AnalysisTab* record = &tab;
-    QObject::connect(button, &QAbstractButton::clicked, tab.Page, [record, handler] {
-        handler(*record);
-    });
+    QObject::connect(
+        button, &QAbstractButton::clicked, tab.Page, [record, handler] { handler(*record); });
 }
 
 void onIndex(AnalysisTab& tab, QComboBox* combo, void (*handler)(AnalysisTab&, qint32))

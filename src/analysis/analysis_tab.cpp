@@ -58,8 +58,7 @@ void buildTopRow(AnalysisTab& tab)
     tab.StopButton = newButton(stopButtonText, page);
     tab.StopButton->setEnabled(false);
     tab.SourceCombo = new QComboBox(page);
-    tab.RangePresetCombo
-        = newCombo(page, { rangePreset1Item, rangePreset2Item, rangeCustomItem });
+    tab.RangePresetCombo = newCombo(page, { rangePreset1Item, rangePreset2Item, rangeCustomItem });
     tab.RangeStartEdit = newEntry(page, rangeStartPlaceholder);
     tab.RangeEndEdit = newEntry(page, rangeEndPlaceholder);
     tab.ParamSlider = new QSlider(Qt::Horizontal, page);
@@ -115,9 +114,9 @@ void buildButtonRow(AnalysisTab& tab)
     tab.PdfButton = newButton(pdfButtonText, page);
     tab.AlertTestButton = newButton(alertTestButtonText, page);
 
-    for (QWidget* w : std::initializer_list<QWidget*> { tab.QuickButton1, tab.QuickButton2,
-             tab.QuickButton3, tab.QuickButton4, tab.CsvButton, tab.ImageButton, tab.PdfButton,
-             tab.AlertTestButton })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { tab.QuickButton1, tab.QuickButton2, tab.QuickButton3,
+            tab.QuickButton4, tab.CsvButton, tab.ImageButton, tab.PdfButton, tab.AlertTestButton })
         row->addWidget(w);
     row->addStretch();
     tab.MainLayout->addLayout(row);

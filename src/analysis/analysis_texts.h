@@ -47,9 +47,9 @@ inline const QString optionalValueCaption = QStringLiteral("Optional value");
 inline const QString sweepModeItem = QStringLiteral("Sweeps");
 inline const QString wifiModeItem = QStringLiteral("Wi-Fi");
 
-inline const QString scenarioItems[4] = { QStringLiteral("Standard"),
-    QStringLiteral("Extended monitoring"), QStringLiteral("Channel comparison"),
-    QStringLiteral("Regular monitoring") };
+inline const QString scenarioItems[4]
+    = { QStringLiteral("Standard"), QStringLiteral("Extended monitoring"),
+          QStringLiteral("Channel comparison"), QStringLiteral("Regular monitoring") };
 
 inline const QString quickButton1Text = QStringLiteral("2.4 GHz range");
 inline const QString quickButton2Text = QStringLiteral("Compare channels");
@@ -74,10 +74,8 @@ inline const QString profileLoadFailedMessage
 inline const QString startToolTip = QStringLiteral(
     "Check the range and parameters, save them and start a run (default mode only).");
 inline const QString stopToolTip = QStringLiteral("End the current run.");
-inline const QString paramSliderToolTip
-    = QStringLiteral("Sensitivity of the analysis, 0 to 50.");
-inline const QString optionAToolTip
-    = QStringLiteral("Must be ticked before a run can start.");
+inline const QString paramSliderToolTip = QStringLiteral("Sensitivity of the analysis, 0 to 50.");
+inline const QString optionAToolTip = QStringLiteral("Must be ticked before a run can start.");
 inline const QString optionBToolTip = QStringLiteral("Stored with the parameters of a run.");
 inline const QString auxSourceToolTip
     = QStringLiteral("Read the auxiliary source during a run (not available on this system).");
@@ -87,12 +85,11 @@ inline const QString optionalValueEditToolTip
     = QStringLiteral("The optional value in MHz; must be greater than 0.");
 inline const QString modeToolTip = QStringLiteral(
     "Sweeps: analyse the sweep producer's sweeps. Wi-Fi: analyse every network scan.");
-inline const QString bandToolTip
-    = QStringLiteral("The band that the Wi-Fi mode analyses.");
+inline const QString bandToolTip = QStringLiteral("The band that the Wi-Fi mode analyses.");
 inline const QString scenarioToolTip = QStringLiteral(
     "What a run does: Channel comparison compares each channel's networks with its peak.");
-inline const QString csvToolTip
-    = QStringLiteral("Write the latest sweep, peaks and findings to a CSV file in your home folder.");
+inline const QString csvToolTip = QStringLiteral(
+    "Write the latest sweep, peaks and findings to a CSV file in your home folder.");
 inline const QString imageToolTip
     = QStringLiteral("Save a picture of this tab in your home folder.");
 inline const QString pdfToolTip
@@ -118,10 +115,10 @@ inline const QString channelDeviationMessage
 // ---- Profile
 
 inline const QString defaultProfileText = QStringLiteral("Default analysis profile");
-inline const QString defaultPeriodNames[3] = {
-    QStringLiteral("Night"), QStringLiteral("Day"), QStringLiteral("Evening")};
-inline const QString defaultPeriodBounds[3] = {
-    QStringLiteral("00:00"), QStringLiteral("08:00"), QStringLiteral("18:00")};
+inline const QString defaultPeriodNames[3]
+    = { QStringLiteral("Night"), QStringLiteral("Day"), QStringLiteral("Evening") };
+inline const QString defaultPeriodBounds[3]
+    = { QStringLiteral("00:00"), QStringLiteral("08:00"), QStringLiteral("18:00") };
 
 // ---- Session log
 

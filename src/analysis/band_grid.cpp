@@ -69,7 +69,8 @@ void spreadOverRange(qint64 centreHz, double powerMw, const quint64* first, cons
 {
     const qint64 from = centreHz - maskReachHz;
     const qint64 to = centreHz + maskReachHz;
-    const quint64* point = std::lower_bound(first, last, static_cast<quint64>(std::max<qint64>(from, 0)));
+    const quint64* point
+        = std::lower_bound(first, last, static_cast<quint64>(std::max<qint64>(from, 0)));
     for (; point != last && static_cast<qint64>(*point) <= to; ++point) {
         const double offsetMhz
             = std::fabs(static_cast<double>(static_cast<qint64>(*point) - centreHz)) / unitScale;
@@ -164,9 +165,9 @@ void onAnalysisModeChanged(AnalysisTab& tab)
     }
     tab.StartButton->setEnabled(true);
     tab.StopButton->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*> { tab.SourceCombo, tab.ParamSlider,
-             tab.OptionalValueCheck, tab.OptionalValueEdit, tab.RangePresetCombo,
-             tab.RangeStartEdit, tab.RangeEndEdit })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { tab.SourceCombo, tab.ParamSlider, tab.OptionalValueCheck,
+            tab.OptionalValueEdit, tab.RangePresetCombo, tab.RangeStartEdit, tab.RangeEndEdit })
         w->setEnabled(true);
     tab.BandCombo->setEnabled(false);
     tab.StatusBar->showMessage(sweepModeMessage);

@@ -20,12 +20,12 @@ constexpr double twoPi = 6.28318530717958647692;
 
 // A carrier sits at a share of the range, drifts around it and may come and go.
 struct Carrier {
-    double Position;    // share of the range, 0 to 1
-    double DriftShare;  // how far it wanders, as a share of the range
+    double Position; // share of the range, 0 to 1
+    double DriftShare; // how far it wanders, as a share of the range
     double DriftPeriodS;
     double LevelDbm;
-    double WidthShare;  // spread, as a share of the range
-    double OnPeriodS;   // 0: always on; else on for the first half of each period
+    double WidthShare; // spread, as a share of the range
+    double OnPeriodS; // 0: always on; else on for the first half of each period
 };
 
 constexpr Carrier carriers[] = {

@@ -14,7 +14,9 @@
 #include "platform/tasks.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
+#include <cstring>
 
 LoadedProfile loadAnalysisProfile()
 {
@@ -26,7 +28,37 @@ std::shared_ptr<WaterfallWidget> newWaterfallWidget(QWidget* parent)
     auto w = std::make_shared<WaterfallWidget>();
     w->Widget = new HookedWidget<QWidget>(parent);
     w->Widget->setMinimumSize(400, 300);
+    w->LevelLow = -100;
+    w->LevelHigh = -40;
+    WaterfallWidget* record = w.get();
+    w->Widget->paintHook = [record](QPaintEvent*, const auto&) {
+        QPainter painter(record->Widget);
+        painter.fillRect(record->Widget->rect(), QColor(15, 20, 30));
+        if (!record->Image.isNull())
+            painter.drawImage(0, 0, record->Image);
+    };
     return w;
+}
+
+void feedWaterfall(WaterfallWidget& w, const FrequencyList& frequencies, const LevelList& levels)
+{
+    if (frequencies.isEmpty() || levels.isEmpty() || w.Widget->width() == 0
+        || w.Widget->height() == 0)
+        return;
+    if (w.Image.size() != w.Widget->size()) {
+        w.Image = QImage(w.Widget->size(), QImage::Format_RGB32);
+        w.Image.fill(QColor(10, 10, 20));
+    }
+    for (int y = w.Image.height() - 1; y > 0; --y)
+        memcpy(w.Image.scanLine(y), w.Image.scanLine(y - 1), size_t(w.Image.bytesPerLine()));
+    const int width = w.Image.width();
+    for (int x = 0; x < width; ++x) {
+        const int i = std::min(int(double(x) / width * levels.size()), levels.size() - 1);
+        const double level = qIsNaN(levels[i]) ? w.LevelLow : levels[i];
+        const double t = qBound(0.0, (level - w.LevelLow) / (w.LevelHigh - w.LevelLow), 1.0);
+        w.Image.setPixel(x, 0, qRgb(int(255 * t), int(100 * (1 - t)), int(200 - 150 * t)));
+    }
+    w.Widget->update();
 }
 
 std::shared_ptr<ChannelPeakBarsWidget> newChannelPeakBarsWidget(QWidget* parent)
@@ -43,7 +75,8 @@ void setIndicator(AnalysisTab& tab, const QString& text, const QString& colourNa
     tab.IndicatorLabel->setStyleSheet(QStringLiteral("background:%1").arg(colourName));
 }
 
-void showTestAlert(AnalysisTab&) { }
+void showTestAlert(AnalysisTab&)
+{ }
 
 QMap<qint32, double> peakPerChannel(const FrequencyList& frequencies, const LevelList& levels)
 {
@@ -69,6 +102,7 @@ void analysisTick(AnalysisTab& tab, FrequencyList frequencies, LevelList levels)
 {
     if (frequencies.isEmpty() || levels.isEmpty())
         return;
+    feedWaterfall(*tab.Waterfall, frequencies, levels);
     tab.ChannelPeaks = peakPerChannel(frequencies, levels);
     tab.LastSweep = { frequencies, levels, QDateTime::currentDateTime(), 0 };
 }
@@ -80,9 +114,8 @@ void newAnalysisCallbacks(AnalysisTab& tab)
     callbacks->OnSweep = [record](FrequencyList f, LevelList l) {
         runOnGuiThread([&] { analysisTick(*record, std::move(f), std::move(l)); });
     };
-    callbacks->OnStatus = [record](QString text) {
-        runOnGuiThread([&] { record->StatusBar->showMessage(text); });
-    };
+    callbacks->OnStatus
+        = [record](QString text) { runOnGuiThread([&] { record->StatusBar->showMessage(text); }); };
     tab.Callbacks = callbacks;
 }
 
@@ -96,11 +129,16 @@ QString formatEntry(quint64 hz)
     return text;
 }
 
-void onAnalysisStart(AnalysisTab&) { }
-void onAnalysisStop(AnalysisTab&) { }
-void exportCsvReport(AnalysisTab&) { }
-void exportImageReport(AnalysisTab&) { }
-void exportPdfReport(AnalysisTab&) { }
+void onAnalysisStart(AnalysisTab&)
+{ }
+void onAnalysisStop(AnalysisTab&)
+{ }
+void exportCsvReport(AnalysisTab&)
+{ }
+void exportImageReport(AnalysisTab&)
+{ }
+void exportPdfReport(AnalysisTab&)
+{ }
 
 std::shared_ptr<ProcessorLoadSampler> newProcessorLoadSampler()
 {

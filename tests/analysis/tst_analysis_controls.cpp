@@ -161,9 +161,9 @@ private slots:
         QCOMPARE(Tab->BandCombo->isEnabled(), wifi);
         QCOMPARE(Tab->StatusBar->currentMessage(), wifi ? wifiMessage : sweepMessage);
         // Mode-independent controls keep their state.
-        for (QWidget* w : std::initializer_list<QWidget*> { Tab->OptionCheckA, Tab->OptionCheckB,
-                 Tab->ModeCombo, Tab->ScenarioCombo, Tab->QuickButton1, Tab->CsvButton,
-                 Tab->AlertTestButton })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { Tab->OptionCheckA, Tab->OptionCheckB, Tab->ModeCombo,
+                Tab->ScenarioCombo, Tab->QuickButton1, Tab->CsvButton, Tab->AlertTestButton })
             QVERIFY(w->isEnabled());
         QVERIFY(!Tab->AuxSourceCheck->isEnabled());
     }

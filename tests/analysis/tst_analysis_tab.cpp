@@ -48,12 +48,12 @@ private slots:
         QVERIFY(!Tab->BandCombo->isEnabled());
         QVERIFY(!Tab->AuxSourceCheck->isEnabled());
         QVERIFY(!Tab->AuxSourceCheck->isChecked());
-        for (QWidget* w : std::initializer_list<QWidget*> { Tab->CsvButton, Tab->ImageButton,
-                 Tab->PdfButton, Tab->AlertTestButton, Tab->RangePresetCombo,
-                 Tab->RangeStartEdit, Tab->RangeEndEdit, Tab->ParamSlider, Tab->OptionCheckA,
-                 Tab->OptionCheckB, Tab->OptionalValueCheck, Tab->OptionalValueEdit,
-                 Tab->ModeCombo, Tab->ScenarioCombo, Tab->QuickButton1, Tab->QuickButton2,
-                 Tab->QuickButton3, Tab->QuickButton4 })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { Tab->CsvButton, Tab->ImageButton, Tab->PdfButton,
+                Tab->AlertTestButton, Tab->RangePresetCombo, Tab->RangeStartEdit, Tab->RangeEndEdit,
+                Tab->ParamSlider, Tab->OptionCheckA, Tab->OptionCheckB, Tab->OptionalValueCheck,
+                Tab->OptionalValueEdit, Tab->ModeCombo, Tab->ScenarioCombo, Tab->QuickButton1,
+                Tab->QuickButton2, Tab->QuickButton3, Tab->QuickButton4 })
             QVERIFY2(w->isEnabled(), qPrintable(w->metaObject()->className()));
         QVERIFY(!Tab->WiFiMode);
         QVERIFY(Tab->AutoExportTimer == nullptr);
@@ -124,16 +124,16 @@ private slots:
     // Fifteen controls explain themselves; the others stay quiet.
     void toolTips()
     {
-        for (QWidget* w : std::initializer_list<QWidget*> { Tab->StartButton, Tab->StopButton,
-                 Tab->ParamSlider, Tab->OptionCheckA, Tab->OptionCheckB, Tab->AuxSourceCheck,
-                 Tab->OptionalValueCheck, Tab->OptionalValueEdit, Tab->ModeCombo,
-                 Tab->BandCombo, Tab->ScenarioCombo, Tab->CsvButton, Tab->ImageButton,
-                 Tab->PdfButton, Tab->AlertTestButton })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { Tab->StartButton, Tab->StopButton, Tab->ParamSlider,
+                Tab->OptionCheckA, Tab->OptionCheckB, Tab->AuxSourceCheck, Tab->OptionalValueCheck,
+                Tab->OptionalValueEdit, Tab->ModeCombo, Tab->BandCombo, Tab->ScenarioCombo,
+                Tab->CsvButton, Tab->ImageButton, Tab->PdfButton, Tab->AlertTestButton })
             QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->metaObject()->className()));
-        for (QWidget* w : std::initializer_list<QWidget*> { Tab->SourceCombo,
-                 Tab->RangePresetCombo, Tab->RangeStartEdit, Tab->RangeEndEdit,
-                 Tab->QuickButton1, Tab->QuickButton2, Tab->QuickButton3, Tab->QuickButton4,
-                 Tab->ParamSliderLabel, Tab->IndicatorLabel, Tab->StatusLabel })
+        for (QWidget* w : std::initializer_list<QWidget*> { Tab->SourceCombo, Tab->RangePresetCombo,
+                 Tab->RangeStartEdit, Tab->RangeEndEdit, Tab->QuickButton1, Tab->QuickButton2,
+                 Tab->QuickButton3, Tab->QuickButton4, Tab->ParamSliderLabel, Tab->IndicatorLabel,
+                 Tab->StatusLabel })
             QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->toolTip()));
     }
 };

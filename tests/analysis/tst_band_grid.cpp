@@ -112,8 +112,7 @@ private slots:
         QTest::newRow("165") << 165 << qint64(5825000000);
         QTest::newRow("0") << 0 << qint64(0);
         QTest::newRow("-6") << -6 << qint64(0);
-        QTest::newRow("largest") << std::numeric_limits<qint32>::max()
-                                 << qint64(10737423235000000);
+        QTest::newRow("largest") << std::numeric_limits<qint32>::max() << qint64(10737423235000000);
     }
     void channelCentres()
     {
@@ -231,8 +230,7 @@ private slots:
         QTest::newRow("exactly the threshold") << 2 << one << -45.0 << 1 << false;
         QTest::newRow("above the threshold") << 2 << one << -44.0 << 1 << true;
         QTest::newRow("below the peak") << 2 << one << -76.0 << 1 << true;
-        QTest::newRow("channel missing from the peaks") << 2 << QList<qint32>() << 0.0 << 1
-                                                        << true;
+        QTest::newRow("channel missing from the peaks") << 2 << QList<qint32>() << 0.0 << 1 << true;
         QTest::newRow("channel 0 is not counted") << 2 << QList<qint32>() << 0.0 << 0 << false;
         QTest::newRow("other scenario") << 1 << QList<qint32>() << 0.0 << 1 << false;
     }

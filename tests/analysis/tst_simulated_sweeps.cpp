@@ -24,17 +24,15 @@ private slots:
         QTest::addColumn<quint64>("end");
         QTest::addColumn<quint64>("expectedStart");
         QTest::addColumn<quint64>("expectedEnd");
-        QTest::newRow("profile range") << true << quint64(5150000000ULL)
-                                       << quint64(5850000000ULL) << quint64(5150000000ULL)
-                                       << quint64(5850000000ULL);
-        QTest::newRow("start equals end") << true << quint64(2412000000ULL)
-                                          << quint64(2412000000ULL) << quint64(2400000000ULL)
-                                          << quint64(2500000000ULL);
-        QTest::newRow("start above end") << true << quint64(2500000000ULL)
-                                         << quint64(2400000000ULL) << quint64(2400000000ULL)
-                                         << quint64(2500000000ULL);
-        QTest::newRow("no profile") << false << quint64(0) << quint64(0)
-                                    << quint64(2400000000ULL) << quint64(2500000000ULL);
+        QTest::newRow("profile range") << true << quint64(5150000000ULL) << quint64(5850000000ULL)
+                                       << quint64(5150000000ULL) << quint64(5850000000ULL);
+        QTest::newRow("start equals end")
+            << true << quint64(2412000000ULL) << quint64(2412000000ULL) << quint64(2400000000ULL)
+            << quint64(2500000000ULL);
+        QTest::newRow("start above end") << true << quint64(2500000000ULL) << quint64(2400000000ULL)
+                                         << quint64(2400000000ULL) << quint64(2500000000ULL);
+        QTest::newRow("no profile") << false << quint64(0) << quint64(0) << quint64(2400000000ULL)
+                                    << quint64(2500000000ULL);
     }
     void rangeFromTheProfile()
     {
@@ -61,8 +59,8 @@ private slots:
         QTest::addColumn<quint64>("start");
         QTest::addColumn<quint64>("end");
         QTest::addColumn<quint64>("second");
-        QTest::newRow("default range") << quint64(2400000000ULL) << quint64(2500000000ULL)
-                                       << quint64(2400195694ULL);
+        QTest::newRow("default range")
+            << quint64(2400000000ULL) << quint64(2500000000ULL) << quint64(2400195694ULL);
         QTest::newRow("whole unsigned range")
             << quint64(0) << std::numeric_limits<quint64>::max() << quint64(36099303471055874ULL);
     }
@@ -151,8 +149,7 @@ private slots:
         SimulatedSweepsOptions options;
         options.PeriodMs = 0;
         options.MaxSweeps = 3;
-        auto producer
-            = startSimulatedSweeps(std::make_shared<AnalysisWorkerCallbacks>(), options);
+        auto producer = startSimulatedSweeps(std::make_shared<AnalysisWorkerCallbacks>(), options);
         QTRY_VERIFY(producer->Finished);
         QCOMPARE(producer->Delivered.load(), qint64(3));
     }
