@@ -1,12 +1,227 @@
 #include "analysis/analysis_tab.h"
 
-#include <QWidget>
+#include "analysis/analysis_controls.h"
+#include "analysis/analysis_profile.h"
+#include "analysis/analysis_texts.h"
+#include "analysis/analysis_update.h"
+#include "analysis/band_grid.h"
+#include "analysis/peak_bars.h"
+#include "analysis/sweep_callbacks.h"
+#include "analysis/waterfall.h"
+#include "core/texts.h"
+#include "platform/line_logger.h"
+#include "platform/processor_load.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sliderMinimum = 0;
+constexpr int sliderMaximum = 50;
+constexpr int sliderInitialValue = 30;
+constexpr int findingsColumns = 7;
+
+QPushButton* newButton(const QString& caption, QWidget* parent)
+{
+    return new QPushButton(caption, parent);
+}
+
+QComboBox* newCombo(QWidget* parent, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->addItems(items);
+    return combo;
+}
+
+QLineEdit* newEntry(QWidget* parent, const QString& placeholder)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+void buildTopRow(AnalysisTab& tab)
+{
+    QWidget* page = tab.Page;
+    tab.TopRow = new QHBoxLayout();
+    tab.StartButton = newButton(startButtonText, page);
+    tab.StopButton = newButton(stopButtonText, page);
+    tab.StopButton->setEnabled(false);
+    tab.SourceCombo = new QComboBox(page);
+    tab.RangePresetCombo = newCombo(page, { rangePreset1Item, rangePreset2Item, rangeCustomItem });
+    tab.RangeStartEdit = newEntry(page, rangeStartPlaceholder);
+    tab.RangeEndEdit = newEntry(page, rangeEndPlaceholder);
+    tab.ParamSlider = new QSlider(Qt::Horizontal, page);
+    tab.ParamSlider->setRange(sliderMinimum, sliderMaximum);
+    tab.ParamSlider->setValue(sliderInitialValue);
+    tab.ParamSliderLabel = new QLabel(paramSliderInitialText, page);
+    QStringList scenarios;
+    for (const QString& item : scenarioItems)
+        scenarios << item;
+    tab.ScenarioCombo = newCombo(page, scenarios);
+
+    for (QWidget* w : std::initializer_list<QWidget*> { tab.StartButton, tab.StopButton,
+             tab.SourceCombo, tab.RangePresetCombo, tab.RangeStartEdit, tab.RangeEndEdit,
+             tab.ParamSliderLabel, tab.ParamSlider, tab.ScenarioCombo })
+        tab.TopRow->addWidget(w);
+    tab.TopRow->addStretch();
+    tab.MainLayout->addLayout(tab.TopRow);
+}
+
+void buildOptionRow(AnalysisTab& tab)
+{
+    QWidget* page = tab.Page;
+    auto* row = new QHBoxLayout();
+    tab.OptionCheckA = new QCheckBox(optionACaption, page);
+    tab.OptionCheckB = new QCheckBox(optionBCaption, page);
+    tab.AuxSourceCheck = new QCheckBox(auxSourceCaption, page);
+    tab.AuxSourceCheck->setEnabled(false);
+    tab.OptionalValueCheck = new QCheckBox(optionalValueCaption, page);
+    tab.OptionalValueEdit = newEntry(page, optionalValuePlaceholder);
+    tab.ModeCombo = newCombo(page, { sweepModeItem, wifiModeItem });
+    tab.BandCombo = newCombo(page, { band24Item, band5Item, bothBandsItem });
+    tab.IndicatorLabel = new QLabel(idleIndicatorText, page);
+    setIndicator(tab, idleIndicatorText, idleIndicatorColorName);
+
+    for (QWidget* w : std::initializer_list<QWidget*> { tab.OptionCheckA, tab.OptionCheckB,
+             tab.AuxSourceCheck, tab.OptionalValueCheck, tab.OptionalValueEdit, tab.ModeCombo,
+             tab.BandCombo, tab.IndicatorLabel })
+        row->addWidget(w);
+    row->addStretch();
+    tab.MainLayout->addLayout(row);
+}
+
+void buildButtonRow(AnalysisTab& tab)
+{
+    QWidget* page = tab.Page;
+    auto* row = new QHBoxLayout();
+    tab.QuickButton1 = newButton(quickButton1Text, page);
+    tab.QuickButton2 = newButton(quickButton2Text, page);
+    tab.QuickButton3 = newButton(quickButton3Text, page);
+    tab.QuickButton4 = newButton(quickButton4Text, page);
+    tab.CsvButton = newButton(csvButtonText, page);
+    tab.ImageButton = newButton(imageButtonText, page);
+    tab.PdfButton = newButton(pdfButtonText, page);
+    tab.AlertTestButton = newButton(alertTestButtonText, page);
+
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { tab.QuickButton1, tab.QuickButton2, tab.QuickButton3,
+            tab.QuickButton4, tab.CsvButton, tab.ImageButton, tab.PdfButton, tab.AlertTestButton })
+        row->addWidget(w);
+    row->addStretch();
+    tab.MainLayout->addLayout(row);
+}
+
+void buildFindingsTable(AnalysisTab& tab, QWidget* panel)
+{
+    tab.FindingsTable = new QTableWidget(0, findingsColumns, panel);
+    for (int column = 0; column < findingsColumns; ++column)
+        tab.FindingsTable->setHorizontalHeaderItem(
+            column, new QTableWidgetItem(findingsHeaders[column]));
+    tab.FindingsTable->resizeColumnsToContents();
+    tab.FindingsTable->setToolTip(findingsTableToolTip);
+}
+
+void buildPlots(AnalysisTab& tab)
+{
+    tab.Splitter = new QSplitter(Qt::Horizontal, tab.Page);
+    tab.Waterfall = newWaterfallWidget(tab.Splitter);
+    tab.Splitter->addWidget(tab.Waterfall->Widget);
+    auto* panel = new QWidget(tab.Splitter);
+    auto* panelLayout = new QVBoxLayout(panel);
+    tab.PeakBars = newChannelPeakBarsWidget(panel);
+    panelLayout->addWidget(tab.PeakBars->Widget);
+    buildFindingsTable(tab, panel);
+    panelLayout->addWidget(tab.FindingsTable);
+    tab.Splitter->addWidget(panel);
+    tab.MainLayout->addWidget(tab.Splitter);
+}
+
+void buildStatusBar(AnalysisTab& tab)
+{
+    tab.StatusBar = new QStatusBar(tab.Page);
+    tab.StatusLabel = new QLabel(statusLabelInitialText, tab.Page);
+    tab.StatusBar->addWidget(tab.StatusLabel, 1);
+    tab.MainLayout->addWidget(tab.StatusBar);
+}
+
+} // namespace
 
 std::shared_ptr<AnalysisTab> newAnalysisTab(QWidget* parent)
 {
+    const LoadedProfile loaded = loadAnalysisProfile();
+    if (loaded.Err)
+        logLine(profileLoadFailedMessage.arg(loaded.Err.Message));
     auto tab = std::make_shared<AnalysisTab>();
     tab->Page = new QWidget(parent);
+    tab->Profile = loaded.Profile;
+    tab->FindingsByTitle.clear();
+    tab->ChannelPeaks.clear();
+    tab->WiFiMode = false;
+    // The first sample is the starting point of the first status line.
+    tab->LoadSampler = newProcessorLoadSampler();
+    buildAnalysisUi(*tab);
+    newAnalysisCallbacks(*tab);
+    fillSourceCombo(*tab);
     return tab;
 }
 
-void analysisOnScan(AnalysisTab&, const NetworkList&) {}
+void buildAnalysisUi(AnalysisTab& tab)
+{
+    tab.MainLayout = new QVBoxLayout(tab.Page);
+    buildTopRow(tab);
+    buildOptionRow(tab);
+    buildButtonRow(tab);
+    buildPlots(tab);
+    buildStatusBar(tab);
+
+    applyProfileToControls(tab);
+    connectAnalysisHandlers(tab);
+    setAnalysisToolTips(tab);
+    onAnalysisModeChanged(tab);
+}
+
+void applyProfileToControls(AnalysisTab& tab)
+{
+    if (!tab.Profile)
+        return;
+    const AnalysisProfile& profile = *tab.Profile;
+    tab.ParamSlider->setValue(profile.SliderValue);
+    tab.OptionCheckA->setChecked(profile.OptionA);
+    tab.OptionCheckB->setChecked(profile.OptionB);
+    tab.RangeStartEdit->setText(formatEntry(profile.RangeStartHz));
+    tab.RangeEndEdit->setText(formatEntry(profile.RangeEndHz));
+    tab.OptionalValueCheck->setChecked(profile.OptionalValueEnabled);
+    if (profile.OptionalValue != 0)
+        tab.OptionalValueEdit->setText(formatEntry(profile.OptionalValue));
+    tab.BandCombo->setCurrentIndex(0);
+}
+
+void setAnalysisToolTips(AnalysisTab& tab)
+{
+    tab.StartButton->setToolTip(startToolTip);
+    tab.StopButton->setToolTip(stopToolTip);
+    tab.ParamSlider->setToolTip(paramSliderToolTip);
+    tab.OptionCheckA->setToolTip(optionAToolTip);
+    tab.OptionCheckB->setToolTip(optionBToolTip);
+    tab.AuxSourceCheck->setToolTip(auxSourceToolTip);
+    tab.OptionalValueCheck->setToolTip(optionalValueCheckToolTip);
+    tab.OptionalValueEdit->setToolTip(optionalValueEditToolTip);
+    tab.ModeCombo->setToolTip(modeToolTip);
+    tab.BandCombo->setToolTip(bandToolTip);
+    tab.ScenarioCombo->setToolTip(scenarioToolTip);
+    tab.CsvButton->setToolTip(csvToolTip);
+    tab.ImageButton->setToolTip(imageToolTip);
+    tab.PdfButton->setToolTip(pdfToolTip);
+    tab.AlertTestButton->setToolTip(alertTestToolTip);
+}

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "analysis/analysis_tab.h"
+#include "analysis/simulated_sweeps.h"
 #include "app/app_resources.h"
 #include "app/refresh_loop.h"
 #include "app/settings_tab.h"
@@ -46,6 +47,9 @@ static void buildTabs(App& app)
     tabs->addTab(buildChannelGraphTab(app, tabs), channelGraphTabLabel);
     tabs->addTab(buildChannelGraphTab2(app, tabs), channelLoadTabLabel);
     app.Analysis = newAnalysisTab(tabs);
+    // No sweeping hardware exists here; the simulation stands in on request.
+    if (qgetenv("WIFI_SWEEP_PRODUCER") == "simulation")
+        startSimulatedSweeps(app.Analysis->Callbacks, simulatedSweepsOptionsFor(*app.Analysis));
     tabs->addTab(app.Analysis->Page, analysisTabLabel);
     tabs->addTab(buildDetailsTab(app, tabs), detailsTabLabel);
     tabs->addTab(buildSettingsTab(app, tabs), settingsTabLabel);

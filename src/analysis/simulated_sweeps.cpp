@@ -1,0 +1,146 @@
+#include "analysis/simulated_sweeps.h"
+
+#include "analysis/analysis_profile.h"
+#include "analysis/analysis_tab.h"
+#include "analysis/analysis_texts.h"
+#include "analysis/sweep_callbacks.h"
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr double noiseFloorDbm = -95.0;
+constexpr double noiseSpreadDb = 3.0;
+constexpr double powerPerDb = 0.23025850929940456840; // ln(10) / 10
+constexpr double dbPerDecade = 10;
+constexpr double twoPi = 6.28318530717958647692;
+
+// A carrier sits at a share of the range, drifts around it and may come and go.
+struct Carrier {
+    double Position; // share of the range, 0 to 1
+    double DriftShare; // how far it wanders, as a share of the range
+    double DriftPeriodS;
+    double LevelDbm;
+    double WidthShare; // spread, as a share of the range
+    double OnPeriodS; // 0: always on; else on for the first half of each period
+};
+
+constexpr Carrier carriers[] = {
+    { 0.12, 0.015, 40, -52, 0.012, 0 },
+    { 0.37, 0.010, 25, -63, 0.020, 0 },
+    { 0.64, 0.020, 60, -70, 0.015, 0 },
+    { 0.85, 0.000, 1, -58, 0.010, 12 },
+};
+
+bool carrierOn(const Carrier& c, double seconds)
+{
+    return c.OnPeriodS <= 0 || std::fmod(seconds, c.OnPeriodS) < c.OnPeriodS / 2;
+}
+
+double carrierCentre(const Carrier& c, double seconds)
+{
+    return c.Position + c.DriftShare * std::sin(twoPi * seconds / c.DriftPeriodS);
+}
+
+quint64 pointFrequency(quint64 start, quint64 span, int index, int points)
+{
+    if (points < 2)
+        return start;
+    const quint64 steps = static_cast<quint64>(points - 1);
+    const quint64 i = static_cast<quint64>(index);
+    // Split so that no product overflows, whatever the span.
+    return start + span / steps * i + span % steps * i / steps;
+}
+
+void waitForNext(SimulatedSweeps& producer, int periodMs)
+{
+    std::unique_lock<std::mutex> lock(producer.Mu);
+    producer.Wake.wait_for(lock, std::chrono::milliseconds(periodMs),
+        [&producer] { return producer.StopRequested.load(); });
+}
+
+void runProducer(std::shared_ptr<AnalysisWorkerCallbacks> callbacks,
+    std::shared_ptr<SimulatedSweeps> producer, SimulatedSweepsOptions options)
+{
+    if (callbacks->OnStatus)
+        callbacks->OnStatus(simulatedSweepsStatus);
+    const auto started = std::chrono::steady_clock::now();
+    quint32 seed = 1;
+    while (!producer->StopRequested) {
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        FrequencyList frequencies;
+        LevelList levels;
+        simulateSweep(options, seconds, seed++, frequencies, levels);
+        if (producer->StopRequested)
+            break;
+        // The lists change owner: nothing here touches them after the call.
+        if (callbacks->OnSweep)
+            callbacks->OnSweep(std::move(frequencies), std::move(levels));
+        const qint64 delivered = ++producer->Delivered;
+        if (options.MaxSweeps > 0 && delivered >= options.MaxSweeps)
+            break;
+        if (options.PeriodMs > 0)
+            waitForNext(*producer, options.PeriodMs);
+    }
+    producer->Finished = true;
+}
+
+} // namespace
+
+SimulatedSweepsOptions simulatedSweepsOptionsFor(const AnalysisTab& tab)
+{
+    SimulatedSweepsOptions options;
+    if (tab.Profile && tab.Profile->RangeStartHz < tab.Profile->RangeEndHz) {
+        options.StartHz = tab.Profile->RangeStartHz;
+        options.EndHz = tab.Profile->RangeEndHz;
+    }
+    return options;
+}
+
+std::shared_ptr<SimulatedSweeps> startSimulatedSweeps(
+    std::shared_ptr<AnalysisWorkerCallbacks> callbacks, const SimulatedSweepsOptions& options)
+{
+    auto producer = std::make_shared<SimulatedSweeps>();
+    if (!callbacks) {
+        producer->Finished = true;
+        return producer;
+    }
+    std::thread(runProducer, std::move(callbacks), producer, options).detach();
+    return producer;
+}
+
+void stopSimulatedSweeps(SimulatedSweeps& producer)
+{
+    {
+        std::lock_guard<std::mutex> lock(producer.Mu);
+        producer.StopRequested = true;
+    }
+    producer.Wake.notify_all();
+}
+
+void simulateSweep(const SimulatedSweepsOptions& options, double seconds, quint32 seed,
+    FrequencyList& frequencies, LevelList& levels)
+{
+    const int points = std::max(options.Points, 0);
+    const quint64 span = options.EndHz > options.StartHz ? options.EndHz - options.StartHz : 0;
+    std::minstd_rand random(seed);
+    std::uniform_real_distribution<double> noise(-noiseSpreadDb, noiseSpreadDb);
+    frequencies.resize(points);
+    levels.resize(points);
+    for (int i = 0; i < points; ++i) {
+        frequencies[i] = pointFrequency(options.StartHz, span, i, points);
+        const double share = points < 2 ? 0 : double(i) / double(points - 1);
+        double powerMw = std::exp(powerPerDb * (noiseFloorDbm + noise(random)));
+        for (const Carrier& c : carriers) {
+            if (!carrierOn(c, seconds))
+                continue;
+            const double distance = (share - carrierCentre(c, seconds)) / c.WidthShare;
+            powerMw += std::exp(powerPerDb * c.LevelDbm - distance * distance);
+        }
+        levels[i] = dbPerDecade * std::log10(powerMw);
+    }
+}
