@@ -23,10 +23,11 @@ struct ExportFixture {
     std::unique_ptr<QWidget> page;
     AnalysisTab tab;
 
-    explicit ExportFixture(const QColor& background = Qt::red)
+    explicit ExportFixture(
+        const QColor& background = Qt::red, const QSize& size = { pageWidth, pageHeight })
         : page(std::make_unique<QWidget>())
     {
-        page->setFixedSize(pageWidth, pageHeight);
+        page->setFixedSize(size);
         page->setAutoFillBackground(true);
         QPalette palette = page->palette();
         palette.setColor(QPalette::Window, background);
@@ -35,7 +36,8 @@ struct ExportFixture {
         (new QPushButton(QStringLiteral("Start"), page.get()))->move(200, 160);
         tab.Page = page.get();
         tab.StatusBar = new QStatusBar(page.get());
-        tab.StatusBar->setGeometry(0, pageHeight - statusBarHeight, pageWidth, statusBarHeight);
+        tab.StatusBar->setGeometry(
+            0, size.height() - statusBarHeight, size.width(), statusBarHeight);
     }
 
     QString status() const { return tab.StatusBar->currentMessage(); }
