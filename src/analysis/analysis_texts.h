@@ -188,6 +188,32 @@ inline const QString sessionLogLineFormat = QStringLiteral("%1, %2, %3, %4, %5\n
 
 // ---- CSV report, image and PDF export
 
+// Every export that fails for a reason it can name shows this with the reason.
+inline const QString exportErrorFormat = QStringLiteral("Export failed: %1");
+inline const QString exportCreateFailedFormat = QStringLiteral("cannot create %1: %2");
+inline const QString exportWriteFailedFormat = QStringLiteral("cannot write %1: %2");
+inline const QString exportCloseFailedFormat = QStringLiteral("cannot close %1: %2");
+
+inline const QString csvReportNamePattern = QStringLiteral("wifi-analysis-%1.csv");
+inline const QString csvReportSuccessFormat = QStringLiteral("CSV report saved to %1");
+inline const QString csvKindHeader = QStringLiteral("kind");
+inline const QString csvItemHeader = QStringLiteral("item");
+inline const QString csvFrequencyHeader = QStringLiteral("frequency_hz");
+inline const QString csvLevelHeader = QStringLiteral("level_dbm");
+inline const QString sweepPointKindText = QStringLiteral("point");
+inline const QString findingKindText = QStringLiteral("finding");
+// The item cell of every sweep-point record.
+inline const QString sweepPointItemText = QStringLiteral("sweep");
+inline const QString channelCellFormat = QStringLiteral("ch %1");
+
+inline const QString imageNamePattern = QStringLiteral("wifi-analysis-%1.png");
+inline const QString imageSuccessFormat = QStringLiteral("Image saved to %1");
+inline const QString imageFailureText = QStringLiteral("The image could not be saved.");
+
+inline const QString pdfNamePattern = QStringLiteral("wifi-analysis-%1.pdf");
+inline const QString pdfSuccessFormat = QStringLiteral("PDF saved to %1");
+inline const QString pdfFailureText = QStringLiteral("The PDF could not be written.");
+
 // ---- Waterfall and peak bars
 
 inline const QString waterfallCaption = QStringLiteral("Waterfall (newest sweep on top)");
