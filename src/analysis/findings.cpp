@@ -274,15 +274,31 @@ void mergeFinding(AnalysisTab& tab, Finding finding)
     refreshFindingsTable(tab);
 }
 
+// Every merge rebuilds the table, up to three times per sweep, and fitting a
+// column measures the text of every row. So cells keep their items and take
+// only texts that changed, and only columns with a changed cell are fitted
+// again: a column whose texts are all as before would get the width it has.
 void refreshFindingsTable(AnalysisTab& tab)
 {
     tab.FindingsList = tab.FindingsByTitle.values().toVector();
     QTableWidget* table = tab.FindingsTable;
     table->setRowCount(tab.FindingsList.size());
+    bool changed[ColumnCount] = {};
     for (int row = 0; row < tab.FindingsList.size(); ++row) {
         const Finding& f = tab.FindingsList.at(row);
-        for (int column = 0; column < ColumnCount; ++column)
-            table->setItem(row, column, new QTableWidgetItem(columnText(f, column)));
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QString text = columnText(f, column);
+            QTableWidgetItem* item = table->item(row, column);
+            if (item == nullptr) {
+                table->setItem(row, column, new QTableWidgetItem(text));
+                changed[column] = true;
+            } else if (item->text() != text) {
+                item->setText(text);
+                changed[column] = true;
+            }
+        }
     }
-    table->resizeColumnsToContents();
+    for (int column = 0; column < ColumnCount; ++column)
+        if (changed[column])
+            table->resizeColumnToContents(column);
 }

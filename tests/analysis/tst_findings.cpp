@@ -317,6 +317,41 @@ private slots:
                 "90.0 %", "first note" }));
     }
 
+    // Cells keep their items between refreshes; the column widths must
+    // still be those of a table filled afresh and fitted as a whole.
+    void columnsFitTheirTexts()
+    {
+        HandBuiltTab t;
+        Finding a { "A long title for a finding from the producer", 4, 2400000000ULL, 0, -40, 0.5,
+            {}, {}, 0.25, "A note that is much longer than any other text of its row" };
+        Finding b { "Short", 1, 999ULL, 0, -60, 0, {}, {}, 1, "Note" };
+        QVector<Finding> merges { a, b };
+        a.Level = -100.25; // a wider level text
+        merges.append(a);
+        a.Level = -5; // and a narrower one again
+        a.Occupancy = 1;
+        merges.append(a);
+
+        QTableWidget fresh(0, 7);
+        for (const Finding& f : merges) {
+            mergeFinding(t.Tab, f);
+            const QTableWidget* table = t.Tab.FindingsTable;
+            fresh.clearContents();
+            fresh.setRowCount(table->rowCount());
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < 7; ++column)
+                    fresh.setItem(
+                        row, column, new QTableWidgetItem(table->item(row, column)->text()));
+            fresh.resizeColumnsToContents();
+            for (int column = 0; column < 7; ++column)
+                QCOMPARE(table->columnWidth(column), fresh.columnWidth(column));
+        }
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 0),
+            (QStringList { "A long title for a finding from the producer", "Carrier", "2.400 GHz",
+                "-5.0 dBm", "100.0 %", "25.0 %",
+                "A note that is much longer than any other text of its row" }));
+    }
+
     void kindNames_data()
     {
         QTest::addColumn<qint32>("kind");
