@@ -1,0 +1,140 @@
+// Time of one analysis update of a 512-point sweep with a findings table of
+// 0, 50 and 500 rows, for a quiet sweep (no finding: the table is left
+// alone) and for an alerting one (three findings: three table rebuilds),
+// beside one table rebuild on its own. The quiet update at 0 rows is the
+// baseline: what the update costs without the table.
+
+#include "analysis/analysis_tab.h"
+#include "analysis/analysis_update.h"
+#include "analysis/findings.h"
+#include "analysis/peak_bars.h"
+#include "analysis/waterfall.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+static constexpr int pointCount = 512;
+static constexpr int findingColumns = 7;
+static constexpr int pageW = 1200;
+static constexpr int pageH = 680;
+static constexpr quint64 firstHz = 2400000000ULL;
+static constexpr quint64 stepHz = 200000ULL; // 512 points over about 100 MHz
+// The alerting sweep's carrier visits this many places in turn, so its
+// strongest point keeps moving and every check fires.
+static constexpr int carrierPlaces = 10;
+
+// The widgets that an update touches, laid out on a shown page as in the tab.
+struct BenchTab {
+    std::unique_ptr<QWidget> Page = std::make_unique<QWidget>();
+    AnalysisTab Tab;
+
+    explicit BenchTab(int rows)
+    {
+        auto* layout = new QVBoxLayout(Page.get());
+        Tab.Page = Page.get();
+        Tab.IndicatorLabel = new QLabel(Page.get());
+        Tab.Waterfall = newWaterfallWidget(Page.get());
+        Tab.PeakBars = newChannelPeakBarsWidget(Page.get());
+        Tab.FindingsTable = new QTableWidget(0, findingColumns, Page.get());
+        Tab.StatusBar = new QStatusBar(Page.get());
+        Tab.StatusLabel = new QLabel(Page.get());
+        layout->addWidget(Tab.IndicatorLabel);
+        layout->addWidget(Tab.FindingsTable);
+        layout->addWidget(Tab.StatusBar);
+        Tab.StatusBar->addPermanentWidget(Tab.StatusLabel);
+        Page->resize(pageW, pageH);
+        Page->show();
+        for (int n = 0; n < rows; ++n) {
+            Finding f;
+            f.Title
+                = QStringLiteral("Earlier finding %1 at %2 Hz").arg(n).arg(firstHz + n * stepHz);
+            f.Kind = 1 + n % 7;
+            f.FreqHz = firstHz + static_cast<quint64>(n) * stepHz;
+            f.Level = -60.0 + n % 30;
+            f.Occupancy = 0.1;
+            f.Score = 0.5;
+            f.Note = QStringLiteral("A finding kept from an earlier sweep");
+            Tab.FindingsByTitle.insert(f.Title, f);
+        }
+        refreshFindingsTable(Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+static FrequencyList sweepFrequencies()
+{
+    FrequencyList frequencies;
+    frequencies.reserve(pointCount);
+    for (int i = 0; i < pointCount; ++i)
+        frequencies.append(firstHz + static_cast<quint64>(i) * stepHz);
+    return frequencies;
+}
+
+// Noise near the floor with a small bump that stays put: nothing fires.
+static LevelList quietSweep(QRandomGenerator& rng)
+{
+    LevelList levels(pointCount);
+    for (double& level : levels)
+        level = -97.0 + rng.bounded(2.0);
+    levels[100] = -90.0;
+    return levels;
+}
+
+static LevelList alertingSweep(QRandomGenerator& rng, int n)
+{
+    LevelList levels = quietSweep(rng);
+    levels[40 + (n % carrierPlaces) * 40] = -45.0;
+    return levels;
+}
+
+static void BM_AnalysisTick(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool alerting = state.range(1) != 0;
+    BenchTab bench(rows);
+    QRandomGenerator rng(7);
+    const FrequencyList frequencies = sweepFrequencies();
+    // Sweeps are made outside the timed part: a producer delivers them ready.
+    QVector<LevelList> sweeps;
+    for (int n = 0; n < 64; ++n)
+        sweeps.append(alerting ? alertingSweep(rng, n) : quietSweep(rng));
+    int n = 0;
+    for (auto _ : state) {
+        analysisTick(bench.Tab, frequencies, sweeps.at(n++ % sweeps.size()));
+        benchmark::DoNotOptimize(bench.Tab.FindingsList.size());
+    }
+    state.counters["table_rows"] = bench.Tab.FindingsTable->rowCount();
+}
+
+static void BM_RefreshFindingsTable(benchmark::State& state)
+{
+    BenchTab bench(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        refreshFindingsTable(bench.Tab);
+    state.counters["table_rows"] = bench.Tab.FindingsTable->rowCount();
+}
+
+BENCHMARK(BM_AnalysisTick)
+    ->ArgNames({ "rows", "alerting" })
+    ->ArgsProduct({ { 0, 50, 500 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshFindingsTable)->Arg(0)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,394 @@
+#include "hand_built_tab.h"
+
+#include "analysis/analysis_update.h"
+#include "analysis/findings.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <limits>
+
+using History = QVector<LevelList>;
+using Bins = QVector<qint32>;
+
+static const double nanLevel = std::numeric_limits<double>::quiet_NaN();
+static constexpr int pointCount = 16;
+
+// 2437 to 2452 MHz in 1 MHz steps; the centre point is 2445 MHz.
+static FrequencyList sixteenPoints()
+{
+    FrequencyList frequencies;
+    for (int i = 0; i < pointCount; ++i)
+        frequencies.append(mhz(2437 + static_cast<quint64>(i)));
+    return frequencies;
+}
+
+// A flat sweep with a 3 dB bump at one point: too small for the excess and
+// strong-point checks, so only the unstable-peak check can see it.
+static LevelList bumpAt(int index)
+{
+    LevelList levels(pointCount, -90.0);
+    levels[index] = -87.0;
+    return levels;
+}
+
+static History bumpsAt(const QVector<int>& indexes)
+{
+    History history;
+    for (int index : indexes)
+        history.append(bumpAt(index));
+    return history;
+}
+
+static QStringList titlesOf(const QVector<Finding>& findings)
+{
+    QStringList titles;
+    for (const Finding& f : findings)
+        titles.append(f.Title);
+    return titles;
+}
+
+static QStringList rowTexts(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        texts.append(item ? item->text() : QStringLiteral("<no item>"));
+    }
+    return texts;
+}
+
+class TestFindings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void transientBins_data()
+    {
+        QTest::addColumn<History>("history");
+        QTest::addColumn<Bins>("bins");
+
+        QTest::newRow("5 5 9 9") << bumpsAt({ 5, 5, 9, 9 }) << Bins { 5, 9 };
+        QTest::newRow("5 5 5 9") << bumpsAt({ 5, 5, 5, 9 }) << Bins { 9 };
+        QTest::newRow("9 5 5 5") << bumpsAt({ 9, 5, 5, 5 }) << Bins { 9 };
+        QTest::newRow("5 5 5 5") << bumpsAt({ 5, 5, 5, 5 }) << Bins {};
+        QTest::newRow("three sweeps") << bumpsAt({ 5, 9, 7 }) << Bins {};
+        QTest::newRow("all equal: point 0 every time")
+            << History(4, LevelList(pointCount, -70.0)) << Bins {};
+
+        History twoEqualMaxima = bumpsAt({ 5, 5, 5, 5 });
+        for (LevelList& levels : twoEqualMaxima)
+            levels[9] = -87.0;
+        QTest::newRow("equal maxima count the first") << twoEqualMaxima << Bins {};
+
+        History nanFirst = bumpsAt({ 5, 5, 5, 5 });
+        nanFirst[3][0] = nanLevel;
+        QTest::newRow("NaN before the peak") << nanFirst << Bins {};
+
+        History noPeak = bumpsAt({ 5, 5, 5 });
+        noPeak.prepend(LevelList(pointCount, nanLevel));
+        noPeak.prepend(LevelList {});
+        QTest::newRow("empty and NaN-only sweeps have no peak") << noPeak << Bins {};
+    }
+    void transientBins()
+    {
+        QFETCH(History, history);
+        QFETCH(Bins, bins);
+        Bins found = transientPeakBins(history);
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, bins);
+    }
+
+    void unstablePeakThroughUpdates_data()
+    {
+        QTest::addColumn<QVector<int>>("peaks");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("badge");
+
+        const QStringList unstable { "Unstable peak at 2445000000 Hz" };
+        QTest::newRow("5 5 9 9") << QVector<int> { 5, 5, 9, 9 } << unstable << "Alert";
+        QTest::newRow("5 5 5 9") << QVector<int> { 5, 5, 5, 9 } << unstable << "Alert";
+        QTest::newRow("5 5 5 5") << QVector<int> { 5, 5, 5, 5 } << QStringList {} << "Idle";
+        QTest::newRow("three sweeps") << QVector<int> { 5, 9, 7 } << QStringList {} << "Idle";
+    }
+    void unstablePeakThroughUpdates()
+    {
+        QFETCH(QVector<int>, peaks);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, badge);
+        HandBuiltTab t;
+        for (int peak : peaks)
+            analysisTick(t.Tab, sixteenPoints(), bumpAt(peak));
+        QCOMPARE(t.Tab.FindingsByTitle.keys(), titles);
+        QCOMPARE(t.Tab.IndicatorLabel->text(), badge);
+        QCOMPARE(t.Tab.FindingsTable->rowCount(), titles.size());
+    }
+
+    void excessScore_data()
+    {
+        QTest::addColumn<LevelList>("levels");
+        QTest::addColumn<bool>("fires");
+        QTest::addColumn<double>("score");
+
+        // One point of x over n - 1 points of 0: the excess is x (n - 1) / n.
+        QTest::newRow("empty") << LevelList {} << false << 0.0;
+        QTest::newRow("all equal") << LevelList(4, -70.0) << false << 0.0;
+        QTest::newRow("exactly at the threshold") << LevelList { 20, 0, 0, 0 } << false << 0.0;
+        QTest::newRow("just above") << LevelList { 0, 20.5, 0, 0 } << true << 0.0375;
+        QTest::newRow("half a span above") << LevelList { 0, 0, 25, 0, 0 } << true << 0.5;
+        QTest::newRow("two spans above") << LevelList { 0, 0, 0, 0, 0, 0, 0, 40 } << true << 1.0;
+        QTest::newRow("far above") << LevelList { 0, 0, 0, 0, 0, 0, 0, 400 } << true << 1.0;
+        QTest::newRow("NaN level") << LevelList { 0, 0, 0, nanLevel, 0, 0, 0, 40 } << false << 0.0;
+    }
+    void excessScore()
+    {
+        QFETCH(LevelList, levels);
+        QFETCH(bool, fires);
+        QFETCH(double, score);
+        const std::pair<bool, double> result = peakExcessScore(levels);
+        QCOMPARE(result.first, fires);
+        QCOMPARE(result.second, score);
+    }
+
+    void strongPoint_data()
+    {
+        QTest::addColumn<LevelList>("levels");
+        QTest::addColumn<bool>("fires");
+        QTest::addColumn<qint32>("index");
+
+        QTest::newRow("empty") << LevelList {} << false << 0;
+        QTest::newRow("equal maxima give the first")
+            << LevelList { 0, 0, 30, 30, 0, 0, 0, 0 } << true << 2;
+        QTest::newRow("exactly at the threshold") << LevelList { 0, 0, 0, 0, 25 } << false << 0;
+        QTest::newRow("NaN level") << LevelList { nanLevel, 0, 0, 30, 0, 0, 0, 0 } << false << 0;
+    }
+    void strongPoint()
+    {
+        QFETCH(LevelList, levels);
+        QFETCH(bool, fires);
+        QFETCH(qint32, index);
+        const std::pair<bool, qint32> result = peakBinAboveMean(levels);
+        QCOMPARE(result.first, fires);
+        QCOMPARE(result.second, index);
+    }
+
+    void occupancy_data()
+    {
+        QTest::addColumn<History>("history");
+        QTest::addColumn<LevelList>("levels");
+        QTest::addColumn<double>("share");
+
+        // Mean -82.5 dBm, so levels from -76.5 dBm on are occupied.
+        const LevelList current { -90, -90, -90, -60 };
+        QTest::newRow("a level at the threshold counts")
+            << History { current, { -76.5, -80, -70, -90 } } << current << 0.375;
+        QTest::newRow("NaN is counted, never occupied")
+            << History { current, LevelList(4, nanLevel) } << current << 0.125;
+        QTest::newRow("NaN mean occupies nothing")
+            << History { { -60, -60 } } << LevelList { -90, nanLevel } << 0.0;
+        QTest::newRow("everything occupied")
+            << History { { -60, -60 } } << LevelList { -90, -90 } << 1.0;
+        QTest::newRow("no history") << History {} << current << 0.0;
+        QTest::newRow("no levels") << History { current } << LevelList {} << 0.0;
+        QTest::newRow("only empty lists") << History { {}, {} } << current << 0.0;
+    }
+    void occupancy()
+    {
+        QFETCH(History, history);
+        QFETCH(LevelList, levels);
+        QFETCH(double, share);
+        QCOMPARE(occupancyAboveMean(history, levels), share);
+    }
+
+    void historyKeepsTheLatestTwenty()
+    {
+        HandBuiltTab t;
+        for (int n = 0; n < 21; ++n)
+            analysisTick(t.Tab, sixteenPoints(), LevelList(pointCount, -90.0 + n));
+        QCOMPARE(t.Tab.SweepHistory.size(), 20);
+        QCOMPARE(t.Tab.SweepHistory.first(), LevelList(pointCount, -89.0));
+        QCOMPARE(t.Tab.SweepHistory.last(), LevelList(pointCount, -70.0));
+    }
+
+    void detectedRowsShowTheirValues()
+    {
+        HandBuiltTab t;
+        // Seven points at -80 dBm and one at -40 dBm: mean -75, excess 35.
+        FrequencyList frequencies;
+        for (quint64 m = 2434; m <= 2441; ++m)
+            frequencies.append(mhz(m));
+        analysisTick(t.Tab, frequencies, { -80, -80, -80, -80, -40, -80, -80, -80 });
+
+        QCOMPARE(t.Tab.FindingsTable->rowCount(), 2);
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 0),
+            (QStringList { "Level excess at 2438000000 Hz", "Level excess", "2.438 GHz",
+                "-40.0 dBm", "12.5 %", "100.0 %",
+                "Highest level stands far above the sweep mean" }));
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 1),
+            (QStringList { "Strong point at 2438000000 Hz", "Strong point", "2.438 GHz",
+                "-40.0 dBm", "0.0 %", "75.0 %", "One point stands far above the sweep mean" }));
+        QCOMPARE(t.Tab.FindingsList.size(), 2);
+        QCOMPARE(t.Tab.FindingsList.at(0).Title, QString("Level excess at 2438000000 Hz"));
+        QCOMPARE(t.Tab.FindingsList.at(0).Kind, 1);
+        QCOMPARE(t.Tab.FindingsList.at(1).Kind, 2);
+        QCOMPARE(t.Tab.StatusBar->currentMessage(),
+            QString("Signals found in the latest sweep: see the findings table."));
+        QCOMPARE(t.Tab.IndicatorLabel->text(), QString("Alert"));
+    }
+
+    void threeChecksOfOneSweep()
+    {
+        HandBuiltTab t;
+        for (int peak : { 5, 5, 5 })
+            analysisTick(t.Tab, sixteenPoints(), bumpAt(peak));
+        LevelList strong = bumpAt(9);
+        strong[9] = -40;
+        analysisTick(t.Tab, sixteenPoints(), strong);
+
+        QCOMPARE(t.Tab.FindingsByTitle.keys(),
+            (QStringList { "Level excess at 2445000000 Hz", "Strong point at 2446000000 Hz",
+                "Unstable peak at 2445000000 Hz" }));
+        QCOMPARE(t.Tab.FindingsByTitle.value("Level excess at 2445000000 Hz").FreqHz,
+            quint64(2445000000));
+        QCOMPARE(t.Tab.FindingsByTitle.value("Unstable peak at 2445000000 Hz").FreqHz,
+            quint64(2445000000));
+        QCOMPARE(t.Tab.FindingsByTitle.value("Unstable peak at 2445000000 Hz").Level, -40.0);
+        QCOMPARE(t.Tab.FindingsTable->rowCount(), 3);
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 2),
+            (QStringList { "Unstable peak at 2445000000 Hz", "Unstable peak", "2.445 GHz",
+                "-40.0 dBm", "0.0 %", "50.0 %",
+                "The strongest point moves between recent sweeps" }));
+    }
+
+    void titlesAndFrequencies_data()
+    {
+        QTest::addColumn<FrequencyList>("frequencies");
+        QTest::addColumn<LevelList>("levels");
+        QTest::addColumn<QStringList>("titles");
+
+        const quint64 high = 10000000000000000000ULL; // above 2^63
+        QTest::newRow("above 2^63 Hz")
+            << FrequencyList { high, high + 1, high + 2 } << LevelList { -90, -30, -90 }
+            << QStringList { "Level excess at 10000000000000000001 Hz",
+                   "Strong point at 10000000000000000001 Hz" };
+        QTest::newRow("strongest point beyond the frequencies")
+            << FrequencyList { mhz(2437), mhz(2438), mhz(2439) }
+            << LevelList { -90, -90, -90, -90, -90, -30 }
+            << QStringList { "Level excess at 2438000000 Hz" };
+    }
+    void titlesAndFrequencies()
+    {
+        QFETCH(FrequencyList, frequencies);
+        QFETCH(LevelList, levels);
+        QFETCH(QStringList, titles);
+        Sweep sweep { frequencies, levels, QDateTime::currentDateTime(),
+            frequencies.at(frequencies.size() / 2) };
+        const QVector<Finding> findings = detectFindings(sweep, { levels }, frequencies);
+        QCOMPARE(titlesOf(findings), titles);
+        QCOMPARE(findings.first().FreqHz, frequencies.at(1));
+        QCOMPARE(findings.first().FirstSeen, findings.first().LastSeen);
+    }
+
+    void mergeKeepsTheIdentity()
+    {
+        HandBuiltTab t;
+        const QDateTime first(QDate(2024, 5, 1), QTime(10, 0, 0));
+        const QDateTime later(QDate(2024, 5, 1), QTime(10, 5, 0));
+        mergeFinding(t.Tab,
+            Finding { "Carrier near 2.4 GHz", 4, 2400000000ULL, 9, -50, 0.25, first, first, 0.1,
+                "first note" });
+        mergeFinding(t.Tab,
+            Finding {
+                "Carrier near 2.4 GHz", 5, 1ULL, 10, -40, 0.5, later, later, 0.9, "second note" });
+
+        QCOMPARE(t.Tab.FindingsByTitle.size(), 1);
+        const Finding kept = t.Tab.FindingsByTitle.value("Carrier near 2.4 GHz");
+        QCOMPARE(kept.Kind, 4);
+        QCOMPARE(kept.FreqHz, quint64(2400000000));
+        QCOMPARE(kept.TemplateValue, qint64(9));
+        QCOMPARE(kept.FirstSeen, first);
+        QCOMPARE(kept.Note, QString("first note"));
+        QCOMPARE(kept.Level, -40.0);
+        QCOMPARE(kept.Occupancy, 0.5);
+        QCOMPARE(kept.LastSeen, later);
+        QCOMPARE(kept.Score, 0.9);
+        QCOMPARE(t.Tab.FindingsList.size(), 1);
+        QCOMPARE(t.Tab.FindingsTable->rowCount(), 1);
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 0),
+            (QStringList { "Carrier near 2.4 GHz", "Carrier", "2.400 GHz", "-40.0 dBm", "50.0 %",
+                "90.0 %", "first note" }));
+    }
+
+    // Cells keep their items between refreshes; the column widths must
+    // still be those of a table filled afresh and fitted as a whole.
+    void columnsFitTheirTexts()
+    {
+        HandBuiltTab t;
+        Finding a { "A long title for a finding from the producer", 4, 2400000000ULL, 0, -40, 0.5,
+            {}, {}, 0.25, "A note that is much longer than any other text of its row" };
+        Finding b { "Short", 1, 999ULL, 0, -60, 0, {}, {}, 1, "Note" };
+        QVector<Finding> merges { a, b };
+        a.Level = -100.25; // a wider level text
+        merges.append(a);
+        a.Level = -5; // and a narrower one again
+        a.Occupancy = 1;
+        merges.append(a);
+
+        QTableWidget fresh(0, 7);
+        for (const Finding& f : merges) {
+            mergeFinding(t.Tab, f);
+            const QTableWidget* table = t.Tab.FindingsTable;
+            fresh.clearContents();
+            fresh.setRowCount(table->rowCount());
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < 7; ++column)
+                    fresh.setItem(
+                        row, column, new QTableWidgetItem(table->item(row, column)->text()));
+            fresh.resizeColumnsToContents();
+            for (int column = 0; column < 7; ++column)
+                QCOMPARE(table->columnWidth(column), fresh.columnWidth(column));
+        }
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 0),
+            (QStringList { "A long title for a finding from the producer", "Carrier", "2.400 GHz",
+                "-5.0 dBm", "100.0 %", "25.0 %",
+                "A note that is much longer than any other text of its row" }));
+    }
+
+    void kindNames_data()
+    {
+        QTest::addColumn<qint32>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "Other";
+        QTest::newRow("1") << 1 << "Level excess";
+        QTest::newRow("2") << 2 << "Strong point";
+        QTest::newRow("3") << 3 << "Unstable peak";
+        QTest::newRow("4") << 4 << "Carrier";
+        QTest::newRow("5") << 5 << "Wideband signal";
+        QTest::newRow("6") << 6 << "Interference";
+        QTest::newRow("7") << 7 << "Other";
+        QTest::newRow("-1") << -1 << "Other";
+    }
+    void kindNames()
+    {
+        QFETCH(qint32, kind);
+        QFETCH(QString, name);
+        HandBuiltTab t;
+        Finding f;
+        f.Title = "From the producer";
+        f.Kind = kind;
+        mergeFinding(t.Tab, f);
+        QCOMPARE(t.Tab.FindingsTable->item(0, 1)->text(), name);
+    }
+
+    void quietSweepsEndATestAlert()
+    {
+        HandBuiltTab t;
+        showTestAlert(t.Tab);
+        for (int n = 0; n < 5; ++n)
+            analysisTick(t.Tab, sixteenPoints(), LevelList(pointCount, -70.0));
+        QVERIFY(t.Tab.FindingsByTitle.isEmpty());
+        QCOMPARE(t.Tab.FindingsTable->rowCount(), 0);
+        QCOMPARE(t.Tab.IndicatorLabel->text(), QString("Idle"));
+    }
+};
+
+QTEST_MAIN(TestFindings)
+#include "tst_findings.moc"
