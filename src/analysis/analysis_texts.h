@@ -18,6 +18,19 @@ inline const QString bothBandsItem = QStringLiteral("Both bands");
 
 // ---- Sweep callbacks, Start and Stop
 
+// One text for both places it shows: when Start has just ticked option A
+// (nothing started yet) and when a run has started.
+inline const QString startNotice = QStringLiteral(
+    "Option A is ticked. Start saves the parameters, logs the run and starts the timed CSV report.");
+inline const QString wifiModeStartNotice = QStringLiteral(
+    "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
+inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
+inline const QString optionalValueErrorFormat = QStringLiteral("Optional value not valid: %1");
+inline const QString auxSourceErrorFormat
+    = QStringLiteral("Auxiliary source not started, the run goes on without it: %1");
+inline const QString sessionStartEvent = QStringLiteral("start");
+inline const QString sessionStopEvent = QStringLiteral("stop");
+
 // ---- Profile
 
 inline const QString defaultProfileText = QStringLiteral("Default analysis profile");
