@@ -63,5 +63,8 @@ Error encodeAnalysisProfile(const AnalysisProfile& profile, QByteArray* yaml);
 // Start's use of the profile.
 void applyScenarioToProfile(AnalysisTab& tab);
 void storeProfileFromControls(AnalysisTab& tab, quint64 start, quint64 end);
+// The auto-export period in ms: minutes x 60,000, at most the longest period
+// a Qt timer takes.
+qint64 autoExportPeriodMs(qint32 minutes);
 void startAutoExportTimer(AnalysisTab& tab);
 void onAutoExportTick(AnalysisTab& tab);

@@ -176,6 +176,18 @@ inline const QString findingsMessage
 
 // What the status bar shows for an error reported by the sweep producer.
 inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %1");
+// One text for both places it shows: when Start has just ticked option A
+// (nothing started yet) and when a run has started.
+inline const QString startNotice = QStringLiteral(
+    "Option A is ticked. Start saves the parameters, logs the run and starts the timed CSV report.");
+inline const QString wifiModeStartNotice = QStringLiteral(
+    "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
+inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
+inline const QString optionalValueErrorFormat = QStringLiteral("Optional value not valid: %1");
+inline const QString auxSourceErrorFormat
+    = QStringLiteral("Auxiliary source not started, the run goes on without it: %1");
+inline const QString sessionStartEvent = QStringLiteral("start");
+inline const QString sessionStopEvent = QStringLiteral("stop");
 
 // ---- Profile
 
