@@ -135,11 +135,15 @@ private slots:
 
         // Through the tab's own hand-off, on the GUI thread.
         options.MaxSweeps = 2;
+        QStringList shown;
+        connect(tab.StatusBar, &QStatusBar::messageChanged, this,
+            [&shown](const QString& message) { shown.append(message); });
         auto viaTab = startSimulatedSweeps(tab.Callbacks, options);
         QTRY_VERIFY(viaTab->Finished);
         QCOMPARE(viaTab->Delivered.load(), qint64(2));
         QCOMPARE(tab.LastSweep.Freqs.size(), 512);
-        QCOMPARE(tab.StatusBar->currentMessage(),
+        // The status comes first; the sweeps' findings may replace it.
+        QCOMPARE(shown.value(0),
             QStringLiteral("Simulated sweeps: no sweeping hardware is attached."));
     }
 
