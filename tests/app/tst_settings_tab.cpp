@@ -47,14 +47,15 @@ QString status(const App& app)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(
-        listingProgramName(), listingCompanionText, interval, interfacePart);
+    return QStringLiteral("wifi-listing (listing program) scans %1 every %2.")
+        .arg(interfacePart, interval);
 }
 
 QString missingStatus(const QString& name, const QString& interval)
 {
-    return missingInterfaceStatusFormat.arg(
-        listingProgramName(), listingCompanionText, name, interval);
+    return QStringLiteral("wifi-listing (listing program) scans the default interface every %1: "
+                          "the configured interface \u201c%2\u201d is not in the interface list.")
+        .arg(interval, name);
 }
 
 } // namespace
@@ -174,22 +175,22 @@ private slots:
             << ""
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText);
+            << normalStatus("3 seconds", "the default interface");
         QTest::newRow("only white space configured")
             << " \t\u00a0"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText);
+            << normalStatus("3 seconds", "the default interface");
         QTest::newRow("configured and listed")
             << "wlan1"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 2 << "wlan1"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1"));
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan1\u201d"));
         QTest::newRow("configured with spaces around it")
             << "  wlan0\u2003"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 1 << "wlan0"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"));
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d"));
         QTest::newRow("letter case differs, so it is missing")
             << "WLAN1"
             << ""
@@ -204,14 +205,14 @@ private slots:
             << "wlan1"
             << "service down"
             << "" << QStringList { automatic, "wlan1 (not found)" } << 1 << "wlan1"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
-                + buildListingFailureFormat.arg("service down");
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan1\u201d")) + "\n"
+                + QStringLiteral("The interface list could not be read: service down");
         QTest::newRow("listing fails with nothing configured")
             << ""
             << "service down"
             << "" << QStringList { automatic } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText) + "\n"
-                + buildListingFailureFormat.arg("service down");
+            << normalStatus("3 seconds", "the default interface") + "\n"
+                + QStringLiteral("The interface list could not be read: service down");
         QTest::newRow("a name with markup and a placeholder shows literally")
             << "<b>%1</b>"
             << ""
@@ -250,8 +251,8 @@ private slots:
         app->RefreshButton->click();
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
         QCOMPARE(status(*app),
-            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + refreshSuccessText);
+            normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("The interface list was refreshed."));
         QCOMPARE(scanner->listings, 2);
     }
 
@@ -268,7 +269,9 @@ private slots:
         QCOMPARE(app->InterfaceCombo->currentIndex(), 2);
         QCOMPARE(app->Scanner.get(), scanner.get());
         QCOMPARE(app->MissingInterface, QString("wlan1"));
-        QCOMPARE(status(*app), missingStatus("wlan1", "3 seconds") + "\n" + refreshSuccessText);
+        QCOMPARE(status(*app),
+            missingStatus("wlan1", "3 seconds") + "\n"
+                + QStringLiteral("The interface list was refreshed."));
     }
 
     void refreshReportsAFailingListing()
@@ -280,8 +283,8 @@ private slots:
             (QStringList { automaticInterfaceItem, "wlan0 (not found)" }));
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
         QCOMPARE(status(*app),
-            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + refreshListingFailureFormat.arg("adapter removed"));
+            normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("Refreshing the interface list failed: adapter removed"));
     }
 
     void withoutScannerNothingCanBeChanged()
@@ -293,8 +296,8 @@ private slots:
         QVERIFY(!app->RefreshButton->isEnabled());
         QVERIFY(!page->findChild<QPushButton*>("applySettingsButton")->isEnabled());
         QCOMPARE(status(*app),
-            normalStatus("5 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + noScannerText);
+            normalStatus("5 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("No scanner is available, so the settings cannot be changed."));
 
         QVERIFY(!refreshInterfaceList(*app));
         QCOMPARE(itemsOf(app->InterfaceCombo), QStringList { automaticInterfaceItem });
@@ -305,23 +308,26 @@ private slots:
     {
         build(QString());
         auto* file = page->findChild<QLabel*>("settingsFileLabel");
-        QCOMPARE(file->text(), settingsFilePrefix + "/tmp/example/settings.yaml");
+        QCOMPARE(file->text(), QStringLiteral("Settings file: /tmp/example/settings.yaml"));
         QCOMPARE(file->textFormat(), Qt::PlainText);
         QVERIFY(file->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(file->wordWrap());
         auto* introduction = page->findChild<QLabel*>("settingsIntroduction");
         QCOMPARE(introduction->text(),
-            settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()));
+            QStringLiteral("Choose the Wi-Fi interface to scan and how often to scan. The networks "
+                           "are read by the listing program wifi-listing. A choice takes effect "
+                           "when you click \u201cSave and apply\u201d."));
 
         cleanup();
         init();
         app->Scanner = scanner;
         page = buildSettingsTab(*app, parent.get());
         QCOMPARE(page->findChild<QLabel*>("settingsFileLabel")->text(),
-            settingsFilePrefix + noSettingsPathText);
+            QStringLiteral(
+                "Settings file: none (the configuration folder could not be determined)"));
         // Without a settings record the period counts as the default.
         QCOMPARE(app->IntervalCombo->currentIndex(), 2);
-        QCOMPARE(status(*app), normalStatus("3 seconds", automaticStatusText));
+        QCOMPARE(status(*app), normalStatus("3 seconds", "the default interface"));
     }
 
     void paletteChangeRestyles_data()
