@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <atomic>
 
@@ -302,6 +304,65 @@ private slots:
         QVERIFY(!refreshInterfaceList(*app));
         QCOMPARE(itemsOf(app->InterfaceCombo), QStringList { automaticInterfaceItem });
         QVERIFY(!app->InterfaceCombo->isEnabled());
+    }
+
+    // A listing that fails with 200 lines of output must not stretch the
+    // page: the status scrolls within eight lines, and the apply button
+    // stays on a small screen.
+    void longStatusKeepsThePageSmall_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QString lines;
+        for (int i = 1; i <= 200; ++i)
+            lines += QStringLiteral("output line %1\n").arg(i);
+        QTest::newRow("200 lines") << lines;
+        QTest::newRow("2000 characters without a break") << QString(2000, 'w');
+        QTest::newRow("2000 characters in words") << QStringLiteral("word ").repeated(400);
+    }
+    void longStatusKeepsThePageSmall()
+    {
+        QFETCH(QString, failure);
+        build(QString());
+        auto* applyButton = page->findChild<QPushButton*>("applySettingsButton");
+        const int shortHeight = page->sizeHint().height();
+        const int lineHeight = app->SettingsStatus->fontMetrics().lineSpacing();
+
+        scanner->failure = failure;
+        onRefreshClicked(*app);
+        QVERIFY(status(*app).endsWith(failure));
+        const QSize hint = page->sizeHint();
+        QVERIFY2(hint.height() <= shortHeight + 8 * lineHeight,
+            qPrintable(QString::number(hint.height())));
+        QVERIFY2(hint.height() <= 480, qPrintable(QString::number(hint.height())));
+        QVERIFY2(hint.width() <= 800, qPrintable(QString::number(hint.width())));
+
+        // Shown at 800 x 600, everything fits and the button is inside.
+        parent->resize(800, 600);
+        page->resize(800, 600);
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        QCOMPARE(page->height(), 600);
+        const QRect button = applyButton->geometry();
+        QVERIFY2(button.bottom() < 600, qPrintable(QString::number(button.bottom())));
+        auto* area = app->SettingsStatus->parentWidget()->parentWidget();
+        QVERIFY2(area->height() <= 8 * lineHeight + 4, qPrintable(QString::number(area->height())));
+        QVERIFY(area->height() >= 3 * lineHeight);
+    }
+
+    // A short status is shown whole, without a scroll bar.
+    void shortStatusIsShownWhole()
+    {
+        build(QString());
+        parent->resize(800, 600);
+        page->resize(800, 600);
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        auto* area
+            = qobject_cast<QScrollArea*>(app->SettingsStatus->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->height(), app->SettingsStatus->height());
+        QCOMPARE(app->SettingsStatus->heightForWidth(area->width()), area->height());
     }
 
     void pageTexts()
