@@ -47,39 +47,84 @@ void onScanTimerTimeout(App& app)
     startScan(app);
 }
 
+quint64 nextScanNumber(App& app)
+{
+    return ++app.ScansStarted;
+}
+
+namespace {
+
+// The error carries the listing program's output, which may span lines; the
+// console gets one line per failed scan all the same, whichever of Unicode's
+// line breaks the output uses.
+QByteArray failedScanLine(const QString& error)
+{
+    QString flat;
+    flat.reserve(error.size());
+    for (int i = 0; i < error.size(); ++i) {
+        const QChar c = error[i];
+        switch (c.unicode()) {
+        case u'\r':
+            if (i + 1 < error.size() && error[i + 1] == QLatin1Char('\n'))
+                ++i;
+            flat += QLatin1Char(' ');
+            break;
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case 0x0085: // next line
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+            flat += QLatin1Char(' ');
+            break;
+        default:
+            flat += c;
+        }
+    }
+    return (scanFailedText + QLatin1Char(' ') + flat + QLatin1Char('\n')).toUtf8();
+}
+
+void writeFailedScanLine(const QString& error)
+{
+    const QByteArray line = failedScanLine(error);
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
 void startScan(App& app)
 {
     if (!app.Scanner)
         return;
     ScannerRef scanner = app.Scanner;
     App* record = &app;
-    startBackgroundTask([scanner, record] { scanWorker(scanner, record); });
+    const quint64 scanNumber = nextScanNumber(app);
+    const Error started = startBackgroundTask(
+        [scanner, record, scanNumber] { scanWorker(scanner, record, scanNumber); });
+    if (started)
+        writeFailedScanLine(started.Message);
 }
 
-// The error carries the listing program's output, which may span lines; the
-// console gets one line per failed scan all the same.
-static QByteArray failedScanLine(const QString& error)
-{
-    QString flat = error;
-    flat.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return (scanFailedText + QLatin1Char(' ') + flat + QLatin1Char('\n')).toUtf8();
-}
-
-void scanWorker(ScannerRef scanner, App* app)
+void scanWorker(ScannerRef scanner, App* app, quint64 scanNumber)
 {
     const ScanResult result = scanner->Scan();
     if (result.Err) {
-        const QByteArray line = failedScanLine(result.Err.Message);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fflush(stdout);
+        writeFailedScanLine(result.Err.Message);
         return;
     }
     if (result.Networks.isEmpty())
         return;
     const NetworkList networks = toNetworkList(result.Networks);
-    runOnGuiThread([app, &networks] { applyScanResults(*app, networks); });
+    runOnGuiThread([app, scanNumber, &networks] { applyScanIfNewest(*app, scanNumber, networks); });
+}
+
+void applyScanIfNewest(App& app, quint64 scanNumber, const NetworkList& networks)
+{
+    if (scanNumber < app.LastAppliedScan)
+        return;
+    app.LastAppliedScan = scanNumber;
+    applyScanResults(app, networks);
 }
 
 void applyScanResults(App& app, const NetworkList& networks)

@@ -2,6 +2,7 @@
 
 #include "app/refresh_loop.h"
 #include "app/startup_settings.h"
+#include "app/status_scroll_area.h"
 #include "core/text_rules.h"
 #include "platform/hooked_widget.h"
 #include "platform/line_logger.h"
@@ -88,7 +89,10 @@ QWidget* buildSettingsTab(App& app, QWidget* parent)
     app.SettingsStatus = newPlainLabel(QString(), page);
     app.SettingsStatus->setObjectName(QStringLiteral("settingsStatus"));
     app.SettingsStatus->setWordWrap(true);
-    layout->addWidget(app.SettingsStatus);
+    // A long message (a listing program's output) scrolls within a few
+    // lines instead of stretching the window.
+    app.SettingsStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(new StatusScrollArea(app.SettingsStatus, page));
 
     auto* applyRow = new QHBoxLayout();
     auto* applyButton = new QPushButton(applyCaption, page);
@@ -257,6 +261,7 @@ void updateSettingsStatus(App& app, const QString& message)
     if (!message.isEmpty())
         text += QLatin1Char('\n') + message;
     app.SettingsStatus->setText(text);
+    StatusScrollArea::refit(app.SettingsStatus);
 }
 
 void onRefreshClicked(App& app)

@@ -6,6 +6,7 @@
 #ifdef Q_OS_WIN
 #include <QFileInfo>
 #else
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,7 +46,8 @@ FileReadResult readRegularFile(const QString& path)
         return result;
     }
     if (!info.isFile())
-        return failure(notRegularFormat, path, info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
+        return failure(notRegularFormat, path,
+            info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(cannotOpenFormat, path, file.errorString());
@@ -92,38 +94,74 @@ struct Descriptor {
     }
 };
 
+const QString danglingLinkText = QStringLiteral("it is a link to a file that does not exist");
+
+FileReadResult missingFile()
+{
+    FileReadResult result;
+    result.Missing = true;
+    return result;
+}
+
+// Why the path cannot be opened, when nothing at all is found there: only
+// then is the file missing. A folder on the way that cannot be searched, or
+// a file where a folder should be, is an error instead.
+FileReadResult whenNotFound(const QString& path, const QByteArray& native, int code)
+{
+    if (code != ENOENT)
+        return failure(cannotOpenFormat, path, errnoText(code));
+    struct stat link { };
+    if (::lstat(native.constData(), &link) == 0)
+        return failure(cannotOpenFormat, path, danglingLinkText);
+    return missingFile();
+}
+
+FileReadResult refusedKind(const QString& path, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode))
+        return failure(notRegularFormat, path, kindOf(status.st_mode));
+    if (status.st_size > maxReadFileBytes)
+        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+    return {};
+}
+
 } // namespace
 
 FileReadResult readRegularFile(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
+    // Looked at before opening: opening a device can have effects of its own.
+    struct stat status { };
+    if (::stat(native.constData(), &status) != 0)
+        return whenNotFound(path, native, errno);
+    FileReadResult refused = refusedKind(path, status);
+    if (refused.Err)
+        return refused;
+
     Descriptor file;
-    // Non-blocking, so opening a FIFO returns at once instead of waiting for
-    // a writer; the type check below then refuses it.
+    // Non-blocking, so a FIFO put in the file's place since the look above
+    // does not wait for a writer; the second look below refuses it.
     file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file.fd < 0) {
-        const int code = errno;
-        if (code == ENOENT) {
-            FileReadResult result;
-            result.Missing = true;
-            return result;
-        }
-        return failure(cannotOpenFormat, path, errnoText(code));
-    }
-    struct stat status {};
+    if (file.fd < 0)
+        return whenNotFound(path, native, errno);
     if (::fstat(file.fd, &status) != 0)
         return failure(cannotReadFormat, path, errnoText(errno));
-    if (!S_ISREG(status.st_mode))
-        return failure(notRegularFormat, path, kindOf(status.st_mode));
-    if (status.st_size > maxReadFileBytes)
-        return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
+    refused = refusedKind(path, status);
+    if (refused.Err)
+        return refused;
 
     // Read up to one byte past the limit: a file that grew after the check
     // is refused, not cut.
     FileReadResult result;
-    result.Bytes.resize(static_cast<int>(maxReadFileBytes + 1));
+    result.Bytes.resize(static_cast<int>(status.st_size) + 1);
     qint64 filled = 0;
-    while (filled < result.Bytes.size()) {
+    for (;;) {
+        if (filled == result.Bytes.size()) {
+            if (filled > maxReadFileBytes)
+                break;
+            result.Bytes.resize(static_cast<int>(
+                std::min<qint64>(maxReadFileBytes + 1, 2 * result.Bytes.size() + 4096)));
+        }
         const ssize_t got = ::read(file.fd, result.Bytes.data() + filled,
             static_cast<size_t>(result.Bytes.size() - filled));
         if (got < 0) {

@@ -5,6 +5,7 @@
 #include "scan/external_programs.h"
 #include "scan/interface_command.h"
 #include "scan/network_listing.h"
+#include "scan/quoted_output.h"
 
 #include <chrono>
 #include <mutex>
@@ -18,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::nanoseconds retryDelay { 1'200'000'000 };
 constexpr std::chrono::nanoseconds preScanInterval { 2'000'000'000 };
 
-// %1 the run's error, %2 the listing program's trimmed output.
-const QString listingFailedFormat = QStringLiteral("Network listing failed: %1; output: \"%2\"");
+// %1 the run's error, %2 the listing program's trimmed output, quoted.
+const QString listingFailedFormat = QStringLiteral("Network listing failed: %1; output: %2");
 
 // Shared by every scanner and every scan of the process.
 std::mutex preScanLock;
@@ -66,7 +67,8 @@ CommandOutput runNetworksCommand(const QString& interfaceName)
     if (run.Err) {
         const QString text = textFromBytes(run.Output);
         return { run.Output,
-            Error::of(listingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };
+            Error::of(listingFailedFormat.arg(
+                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
     }
     return { run.Output, Error::none() };
 }

@@ -4,12 +4,13 @@
 #include "platform/process_runner.h"
 #include "scan/external_programs.h"
 #include "scan/interface_listing.h"
+#include "scan/quoted_output.h"
 
 namespace {
 
-// %1 the run's error, %2 the listing program's trimmed output.
+// %1 the run's error, %2 the listing program's trimmed output, quoted.
 const QString interfaceListingFailedFormat
-    = QStringLiteral("Interface listing failed: %1; output: \"%2\"");
+    = QStringLiteral("Interface listing failed: %1; output: %2");
 
 } // namespace
 
@@ -21,8 +22,8 @@ InterfacesResult listInterfaces()
     if (run.Err) {
         const QString text = textFromBytes(run.Output);
         return { {},
-            Error::of(
-                interfaceListingFailedFormat.arg(run.Err.Message, trimmedView(text).toString())) };
+            Error::of(interfaceListingFailedFormat.arg(
+                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
     }
     return { parseInterfaces(run.Output), Error::none() };
 }

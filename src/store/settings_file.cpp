@@ -2,6 +2,7 @@
 
 #include "core/text_rules.h"
 #include "core/texts.h"
+#include "platform/file_read.h"
 #include "platform/user_dirs.h"
 #include "store/file_write.h"
 #include "store/yaml_document.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-const QString readFailedFormat = QStringLiteral("cannot read the settings file %1: %2");
+// %1 says why, naming the path.
+const QString readFailedFormat = QStringLiteral("cannot read the settings file: %1");
 const QString decodeFailedFormat = QStringLiteral("cannot decode the settings file %1: %2");
 const QString writeFailedFormat = QStringLiteral("cannot write the settings file %1: %2");
 const QString encodeFailedFormat = QStringLiteral("cannot encode the settings: %1");
@@ -126,17 +128,16 @@ LoadedSettings loadSettings()
         return { nullptr, QString(), where.Err };
     const QString& path = where.Path;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path)) {
-            auto record = std::make_shared<Settings>();
-            return { record, path, saveSettings(record.get()) };
-        }
-        return { nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString())) };
+    // Only a regular file of a bounded size is read: a huge file, a device
+    // or a FIFO in its place would stall or exhaust the start-up.
+    const FileReadResult read = readRegularFile(path);
+    if (read.Missing) {
+        auto record = std::make_shared<Settings>();
+        return { record, path, saveSettings(record.get()) };
     }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { nullptr, path, Error::of(readFailedFormat.arg(path, file.errorString())) };
+    if (read.Err)
+        return { nullptr, path, Error::of(readFailedFormat.arg(read.Err.Message)) };
+    const QByteArray& text = read.Bytes;
 
     auto record = std::make_shared<Settings>();
     const Error decoded = decodeSettings(text, *record);

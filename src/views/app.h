@@ -63,4 +63,8 @@ struct App {
     QWidget* InfoPage = nullptr;
     ScannerRef Scanner;
     QTimer* ScanTimer = nullptr;
+    // Scans are numbered as they start; a result is shown only when no scan
+    // that started later has been shown already.
+    quint64 ScansStarted = 0;
+    quint64 LastAppliedScan = 0;
 };

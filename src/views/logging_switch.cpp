@@ -1,5 +1,6 @@
 #include "views/logging_switch.h"
 
+#include "core/texts.h"
 #include "platform/line_logger.h"
 #include "platform/tasks.h"
 #include "store/csv_scan_log.h"
@@ -16,6 +17,10 @@ inline const QString sourceFailureLogLine
 inline const QString fileFailureLogLine
     = QStringLiteral("Scan logging: the CSV scan log could not be opened: %1");
 inline const QString logOpenedLogLine = QStringLiteral("Scan logging to %1");
+inline const QString startTaskFailureLogLine = QStringLiteral("Scan logging could not start: %1");
+// Number of rows, the log's path, the error.
+inline const QString batchTaskFailureLogLine
+    = QStringLiteral("Scan logging: %1 rows were not written to %2: %3");
 
 // Error texts may carry paths and outside text; a tool tip that Qt would
 // take for rich text is escaped so it shows literally.
@@ -54,7 +59,16 @@ void onLoggingToggled(App& app)
         box->setEnabled(false);
         box->setToolTip(startingText);
         App* record = &app;
-        startBackgroundTask([record, generation] { logStartWorker(record, generation); });
+        const Error started
+            = startBackgroundTask([record, generation] { logStartWorker(record, generation); });
+        if (started) {
+            // As a source that did not start: the untick runs this handler
+            // again, which moves the counter on and finds nothing to stop.
+            logLine(startTaskFailureLogLine.arg(started.Message));
+            box->setChecked(false);
+            box->setToolTip(logSourceFailureToolTip(started.Message));
+            box->setEnabled(true);
+        }
         return;
     }
     ++app.LogGeneration;
@@ -147,7 +161,11 @@ void logScanResults(App& app, const NetworkList& networks)
     for (const NetworkRef& record : networks)
         rows.append(record ? *record : Network());
     std::shared_ptr<CsvScanLog> log = app.CsvLog;
-    startBackgroundTask([log, rows, reading] { csvAppendWorker(log, rows, reading); });
+    const int count = rows.size();
+    const Error started
+        = startBackgroundTask([log, rows, reading] { csvAppendWorker(log, rows, reading); });
+    if (started)
+        logLine(batchTaskFailureLogLine.arg(formatInteger(count), log->Path, started.Message));
 }
 
 void csvAppendWorker(std::shared_ptr<CsvScanLog> log, QVector<Network> rows, AuxReading reading)

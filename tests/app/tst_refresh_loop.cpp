@@ -1,5 +1,6 @@
 #include "../support/fake_listing.h"
 #include "../support/fd_capture.h"
+#include "../support/thread_starters.h"
 
 #include "app/main_window.h"
 #include "app/refresh_loop.h"
@@ -86,7 +87,8 @@ class TestRefreshLoop : public QObject {
 
     void scanWith(ScanResult result)
     {
-        scanWorker(std::make_shared<FakeScanner>(std::move(result)), Record.get());
+        scanWorker(std::make_shared<FakeScanner>(std::move(result)), Record.get(),
+            nextScanNumber(*Record));
     }
 
 private slots:
@@ -211,9 +213,10 @@ private slots:
         startScan(*Record); // no scanner, no task
     }
 
-    // Background scans overlap; each keeps the scanner it started with and
-    // is applied when it finishes.
-    void overlappingScansApplyInFinishingOrder()
+    // Background scans overlap; each keeps the scanner it started with. A
+    // scan that finishes after a later one has been shown is dropped, so
+    // the views never go back in time.
+    void anOlderResultDoesNotReplaceANewerOne()
     {
         auto gateA = std::make_shared<QSemaphore>();
         auto gateB = std::make_shared<QSemaphore>();
@@ -227,10 +230,111 @@ private slots:
         gateB->release();
         QTRY_COMPARE(Record->NetTable->rowCount(), 4);
         QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("B0"));
+        const quint64 shown = Record->LastAppliedScan;
+        gateA->release();
+        // The slow scan's task ends without touching any view.
+        QTest::qWait(300);
+        QCOMPARE(Record->LastAppliedScan, shown);
+        QCOMPARE(Record->NetTable->rowCount(), 4);
+        QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("B0"));
+        QCOMPARE(Record->DetailsTable->item(3, 0)->text(), QStringLiteral("B3"));
+    }
+
+    // Scans that finish in the order they started are all applied.
+    void resultsInStartingOrderAreAllApplied()
+    {
+        auto gateA = std::make_shared<QSemaphore>();
+        auto gateB = std::make_shared<QSemaphore>();
+        Record->Scanner = std::make_shared<FakeScanner>(
+            ScanResult { records(3, QStringLiteral("A")), {} }, gateA);
+        startScan(*Record);
+        Record->Scanner = std::make_shared<FakeScanner>(
+            ScanResult { records(4, QStringLiteral("B")), {} }, gateB);
+        startScan(*Record);
+
         gateA->release();
         QTRY_COMPARE(Record->NetTable->rowCount(), 3);
         QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("A0"));
-        QCOMPARE(Record->DetailsTable->item(2, 0)->text(), QStringLiteral("A2"));
+        gateB->release();
+        QTRY_COMPARE(Record->NetTable->rowCount(), 4);
+        QCOMPARE(Record->Radar->Networks.front()->Ssid, QStringLiteral("B0"));
+    }
+
+    void resultsByScanNumber_data()
+    {
+        QTest::addColumn<QVector<int>>("order");
+        QTest::addColumn<QString>("shown");
+        // Scan n shows n + 1 networks named "Sn-...".
+        QTest::newRow("in order") << QVector<int> { 1, 2, 3 } << QStringLiteral("S3-");
+        QTest::newRow("last started finishes first")
+            << QVector<int> { 3, 1, 2 } << QStringLiteral("S3-");
+        QTest::newRow("middle one last") << QVector<int> { 1, 3, 2 } << QStringLiteral("S3-");
+        QTest::newRow("first one last") << QVector<int> { 2, 1 } << QStringLiteral("S2-");
+        QTest::newRow("the same scan twice") << QVector<int> { 2, 2 } << QStringLiteral("S2-");
+    }
+    void resultsByScanNumber()
+    {
+        QFETCH(QVector<int>, order);
+        QFETCH(QString, shown);
+        const quint64 base = Record->ScansStarted;
+        Record->ScansStarted += 3;
+        for (int n : order) {
+            const NetworkList list = toNetworkList(records(n + 1, QStringLiteral("S%1-").arg(n)));
+            applyScanIfNewest(*Record, base + quint64(n), list);
+        }
+        QCOMPARE(Record->Radar->Networks.front()->Ssid, shown + QStringLiteral("0"));
+        QCOMPARE(Record->NetTable->rowCount(), shown.mid(1, 1).toInt() + 1);
+    }
+
+    void failedScanLineStaysOneLine_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("console");
+        QTest::newRow("line feed") << QStringLiteral("a\nb") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("carriage return")
+            << QStringLiteral("a\rb") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("CRLF is one break")
+            << QStringLiteral("a\r\nb") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("LFCR is two breaks")
+            << QStringLiteral("a\n\rb") << QByteArray("Scan failed: a  b\n");
+        QTest::newRow("vertical tab") << QStringLiteral("a\vb") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("form feed") << QStringLiteral("a\fb") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("next line")
+            << QStringLiteral("a\u0085b") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("line separator")
+            << QStringLiteral("a\u2028b") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("paragraph separator")
+            << QStringLiteral("a\u2029b") << QByteArray("Scan failed: a b\n");
+        QTest::newRow("every break at once")
+            << QStringLiteral("1\r\n2\v3\f4\u00855\u20286\u20297\r8\n9")
+            << QByteArray("Scan failed: 1 2 3 4 5 6 7 8 9\n");
+        QTest::newRow("tabs and other letters stay") << QStringLiteral(
+            "a\tb \u00e9\u2027") << QByteArray("Scan failed: a\tb \xc3\xa9\xe2\x80\xa7\n");
+    }
+    void failedScanLineStaysOneLine()
+    {
+        QFETCH(QString, error);
+        QFETCH(QByteArray, console);
+        FdCapture out(STDOUT_FILENO);
+        scanWith({ {}, Error::of(error) });
+        QCOMPARE(out.finish(), console);
+    }
+
+    // With no thread to be had, starting a scan is a failed scan: one line,
+    // no exception out of the timer's handler, and every view unchanged.
+    void aScanWithoutAThreadIsAFailedScan()
+    {
+        scanWith({ records(2), Error::none() });
+        const Snapshot before = Snapshot::of(*Record);
+        Record->Scanner = std::make_shared<FakeScanner>(ScanResult { records(5), {} });
+        ThreadStarterScope noThreads(&failToStartThread);
+        FdCapture out(STDOUT_FILENO);
+        onScanTimerTimeout(*Record);
+        QCOMPARE(out.finish(),
+            QByteArray("Scan failed: no thread could be started for the task: Resource "
+                       "temporarily unavailable\n"));
+        QTest::qWait(100);
+        QVERIFY(Snapshot::of(*Record) == before);
     }
 
     void timerTickScans()

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <atomic>
 
@@ -47,14 +49,15 @@ QString status(const App& app)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(
-        listingProgramName(), listingCompanionText, interval, interfacePart);
+    return QStringLiteral("wifi-listing (listing program) scans %1 every %2.")
+        .arg(interfacePart, interval);
 }
 
 QString missingStatus(const QString& name, const QString& interval)
 {
-    return missingInterfaceStatusFormat.arg(
-        listingProgramName(), listingCompanionText, name, interval);
+    return QStringLiteral("wifi-listing (listing program) scans the default interface every %1: "
+                          "the configured interface \u201c%2\u201d is not in the interface list.")
+        .arg(interval, name);
 }
 
 } // namespace
@@ -174,22 +177,22 @@ private slots:
             << ""
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText);
+            << normalStatus("3 seconds", "the default interface");
         QTest::newRow("only white space configured")
             << " \t\u00a0"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText);
+            << normalStatus("3 seconds", "the default interface");
         QTest::newRow("configured and listed")
             << "wlan1"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 2 << "wlan1"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1"));
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan1\u201d"));
         QTest::newRow("configured with spaces around it")
             << "  wlan0\u2003"
             << ""
             << "" << QStringList { automatic, wlan0Label, "wlan1" } << 1 << "wlan0"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"));
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d"));
         QTest::newRow("letter case differs, so it is missing")
             << "WLAN1"
             << ""
@@ -204,14 +207,14 @@ private slots:
             << "wlan1"
             << "service down"
             << "" << QStringList { automatic, "wlan1 (not found)" } << 1 << "wlan1"
-            << normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
-                + buildListingFailureFormat.arg("service down");
+            << normalStatus("3 seconds", QStringLiteral("interface \u201cwlan1\u201d")) + "\n"
+                + QStringLiteral("The interface list could not be read: service down");
         QTest::newRow("listing fails with nothing configured")
             << ""
             << "service down"
             << "" << QStringList { automatic } << 0 << ""
-            << normalStatus("3 seconds", automaticStatusText) + "\n"
-                + buildListingFailureFormat.arg("service down");
+            << normalStatus("3 seconds", "the default interface") + "\n"
+                + QStringLiteral("The interface list could not be read: service down");
         QTest::newRow("a name with markup and a placeholder shows literally")
             << "<b>%1</b>"
             << ""
@@ -250,8 +253,8 @@ private slots:
         app->RefreshButton->click();
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
         QCOMPARE(status(*app),
-            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + refreshSuccessText);
+            normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("The interface list was refreshed."));
         QCOMPARE(scanner->listings, 2);
     }
 
@@ -268,7 +271,9 @@ private slots:
         QCOMPARE(app->InterfaceCombo->currentIndex(), 2);
         QCOMPARE(app->Scanner.get(), scanner.get());
         QCOMPARE(app->MissingInterface, QString("wlan1"));
-        QCOMPARE(status(*app), missingStatus("wlan1", "3 seconds") + "\n" + refreshSuccessText);
+        QCOMPARE(status(*app),
+            missingStatus("wlan1", "3 seconds") + "\n"
+                + QStringLiteral("The interface list was refreshed."));
     }
 
     void refreshReportsAFailingListing()
@@ -280,8 +285,8 @@ private slots:
             (QStringList { automaticInterfaceItem, "wlan0 (not found)" }));
         QCOMPARE(app->InterfaceCombo->currentIndex(), 1);
         QCOMPARE(status(*app),
-            normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + refreshListingFailureFormat.arg("adapter removed"));
+            normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("Refreshing the interface list failed: adapter removed"));
     }
 
     void withoutScannerNothingCanBeChanged()
@@ -293,35 +298,97 @@ private slots:
         QVERIFY(!app->RefreshButton->isEnabled());
         QVERIFY(!page->findChild<QPushButton*>("applySettingsButton")->isEnabled());
         QCOMPARE(status(*app),
-            normalStatus("5 seconds", configuredInterfaceFormat.arg("wlan0")) + "\n"
-                + noScannerText);
+            normalStatus("5 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+                + QStringLiteral("No scanner is available, so the settings cannot be changed."));
 
         QVERIFY(!refreshInterfaceList(*app));
         QCOMPARE(itemsOf(app->InterfaceCombo), QStringList { automaticInterfaceItem });
         QVERIFY(!app->InterfaceCombo->isEnabled());
     }
 
+    // A listing that fails with 200 lines of output must not stretch the
+    // page: the status scrolls within eight lines, and the apply button
+    // stays on a small screen.
+    void longStatusKeepsThePageSmall_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QString lines;
+        for (int i = 1; i <= 200; ++i)
+            lines += QStringLiteral("output line %1\n").arg(i);
+        QTest::newRow("200 lines") << lines;
+        QTest::newRow("2000 characters without a break") << QString(2000, 'w');
+        QTest::newRow("2000 characters in words") << QStringLiteral("word ").repeated(400);
+    }
+    void longStatusKeepsThePageSmall()
+    {
+        QFETCH(QString, failure);
+        build(QString());
+        auto* applyButton = page->findChild<QPushButton*>("applySettingsButton");
+        const int shortHeight = page->sizeHint().height();
+        const int lineHeight = app->SettingsStatus->fontMetrics().lineSpacing();
+
+        scanner->failure = failure;
+        onRefreshClicked(*app);
+        QVERIFY(status(*app).endsWith(failure));
+        const QSize hint = page->sizeHint();
+        QVERIFY2(hint.height() <= shortHeight + 8 * lineHeight,
+            qPrintable(QString::number(hint.height())));
+        QVERIFY2(hint.height() <= 480, qPrintable(QString::number(hint.height())));
+        QVERIFY2(hint.width() <= 800, qPrintable(QString::number(hint.width())));
+
+        // Shown at 800 x 600, everything fits and the button is inside.
+        parent->resize(800, 600);
+        page->resize(800, 600);
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        QCOMPARE(page->height(), 600);
+        const QRect button = applyButton->geometry();
+        QVERIFY2(button.bottom() < 600, qPrintable(QString::number(button.bottom())));
+        auto* area = app->SettingsStatus->parentWidget()->parentWidget();
+        QVERIFY2(area->height() <= 8 * lineHeight + 4, qPrintable(QString::number(area->height())));
+        QVERIFY(area->height() >= 3 * lineHeight);
+    }
+
+    // A short status is shown whole, without a scroll bar.
+    void shortStatusIsShownWhole()
+    {
+        build(QString());
+        parent->resize(800, 600);
+        page->resize(800, 600);
+        parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(parent.get()));
+        auto* area
+            = qobject_cast<QScrollArea*>(app->SettingsStatus->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QCOMPARE(area->height(), app->SettingsStatus->height());
+        QCOMPARE(app->SettingsStatus->heightForWidth(area->width()), area->height());
+    }
+
     void pageTexts()
     {
         build(QString());
         auto* file = page->findChild<QLabel*>("settingsFileLabel");
-        QCOMPARE(file->text(), settingsFilePrefix + "/tmp/example/settings.yaml");
+        QCOMPARE(file->text(), QStringLiteral("Settings file: /tmp/example/settings.yaml"));
         QCOMPARE(file->textFormat(), Qt::PlainText);
         QVERIFY(file->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(file->wordWrap());
         auto* introduction = page->findChild<QLabel*>("settingsIntroduction");
         QCOMPARE(introduction->text(),
-            settingsIntroductionFormat.arg(listingCompanionText, listingProgramName()));
+            QStringLiteral("Choose the Wi-Fi interface to scan and how often to scan. The networks "
+                           "are read by the listing program wifi-listing. A choice takes effect "
+                           "when you click \u201cSave and apply\u201d."));
 
         cleanup();
         init();
         app->Scanner = scanner;
         page = buildSettingsTab(*app, parent.get());
         QCOMPARE(page->findChild<QLabel*>("settingsFileLabel")->text(),
-            settingsFilePrefix + noSettingsPathText);
+            QStringLiteral(
+                "Settings file: none (the configuration folder could not be determined)"));
         // Without a settings record the period counts as the default.
         QCOMPARE(app->IntervalCombo->currentIndex(), 2);
-        QCOMPARE(status(*app), normalStatus("3 seconds", automaticStatusText));
+        QCOMPARE(status(*app), normalStatus("3 seconds", "the default interface"));
     }
 
     void paletteChangeRestyles_data()

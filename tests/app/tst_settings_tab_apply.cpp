@@ -75,8 +75,8 @@ int itemOf(const App& app, const QString& name)
 
 QString normalStatus(const QString& interval, const QString& interfacePart)
 {
-    return settingsStatusFormat.arg(
-        listingProgramName(), listingCompanionText, interval, interfacePart);
+    return QStringLiteral("wifi-listing (listing program) scans %1 every %2.")
+        .arg(interfacePart, interval);
 }
 
 } // namespace
@@ -172,8 +172,8 @@ private slots:
         QTRY_COMPARE(scansStarted(), 1); // at once, long before the timer's first tick
         QCOMPARE(app->InterfaceCombo->currentIndex(), itemOf(*app, "wlan1"));
         QCOMPARE(app->SettingsStatus->text(),
-            normalStatus("10 seconds", configuredInterfaceFormat.arg("wlan1")) + "\n"
-                + applySuccessText);
+            normalStatus("10 seconds", QStringLiteral("interface \u201cwlan1\u201d")) + "\n"
+                + QStringLiteral("The settings were saved and applied."));
     }
 
     // The choices are made once: applying a standard period keeps the
@@ -188,7 +188,7 @@ private slots:
 
         QCOMPARE(app->IntervalChoices.size(), 7);
         QCOMPARE(app->IntervalCombo->count(), 7);
-        QCOMPARE(app->IntervalCombo->itemText(6), formatInterval(2500));
+        QCOMPARE(app->IntervalCombo->itemText(6), QStringLiteral("2.5 seconds"));
         QCOMPARE(app->IntervalCombo->currentIndex(), 4);
         QCOMPARE(app->ScanTimer->interval(), 10000);
     }
@@ -204,11 +204,12 @@ private slots:
         QCOMPARE(app->Settings->Interface, QString("wlan9"));
         QCOMPARE(loadSettings().Record->Interface, QString("wlan9"));
         QCOMPARE(app->MissingInterface, QString("wlan9"));
-        QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan9"));
+        QCOMPARE(app->InterfaceCombo->currentText(), QStringLiteral("wlan9 (not found)"));
         QCOMPARE(app->SettingsStatus->text(),
-            missingInterfaceStatusFormat.arg(
-                listingProgramName(), listingCompanionText, "wlan9", "3 seconds")
-                + "\n" + applySuccessText);
+            QStringLiteral("wifi-listing (listing program) scans the default interface every 3 "
+                           "seconds: the configured interface \u201cwlan9\u201d is not in the "
+                           "interface list.")
+                + "\n" + QStringLiteral("The settings were saved and applied."));
     }
 
     void applyWithAFailingSaveStillApplies()
@@ -225,13 +226,15 @@ private slots:
         const QStringList logged = capture.stop();
 
         QCOMPARE(logged.size(), 1);
-        QVERIFY2(logged[0].contains(saveFailureLogFormat.arg(QString())), qPrintable(logged[0]));
+        QVERIFY2(logged[0].contains(QLatin1String(" Could not save the settings: ")),
+            qPrintable(logged[0]));
         QVERIFY(app->ScanTimer != nullptr && app->ScanTimer->isActive());
         QCOMPARE(app->ScanTimer->interval(), 2000);
         QCOMPARE(app->Settings->IntervalMs, 2000);
         QTRY_COMPARE(scansStarted(), 1);
-        const QString prefix = normalStatus("2 seconds", automaticStatusText) + "\n"
-            + applySaveFailureFormat.arg(QString());
+        const QString prefix = normalStatus("2 seconds", "the default interface") + "\n"
+            + QStringLiteral(
+                "The settings are in force until the program ends, but were not saved: ");
         const QString text = app->SettingsStatus->text();
         QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
         QFile file(blocker);
@@ -246,11 +249,13 @@ private slots:
 
         clickApply();
 
-        QCOMPARE(app->InterfaceCombo->currentText(), missingInterfaceItemFormat.arg("wlan0"));
+        QCOMPARE(app->InterfaceCombo->currentText(), QStringLiteral("wlan0 (not found)"));
         QCOMPARE(app->MissingInterface, QString());
         const QString text = app->SettingsStatus->text();
-        const QString prefix = normalStatus("3 seconds", configuredInterfaceFormat.arg("wlan0"))
-            + "\n" + applySuccessText + listingFailureJoint;
+        const QString prefix
+            = normalStatus("3 seconds", QStringLiteral("interface \u201cwlan0\u201d")) + "\n"
+            + QStringLiteral(
+                "The settings were saved and applied. The interface list could not be read: ");
         QVERIFY2(text.startsWith(prefix), qPrintable(text));
         QVERIFY2(text.contains("no wireless service"), qPrintable(text));
     }

@@ -1,3 +1,4 @@
+#include "../support/thread_starters.h"
 #include "platform/tasks.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,27 @@ private slots:
         QCOMPARE(ranOn, QCoreApplication::instance()->thread());
         QVERIFY(taskThread != std::this_thread::get_id());
         QVERIFY(finishedBeforeReturn.load());
+    }
+
+    void aTaskThatGetsNoThreadIsAnErrorAndDoesNotRun()
+    {
+        ThreadStarterScope noThreads(&failToStartThread);
+        bool ran = false;
+        const Error err = startBackgroundTask([&ran] { ran = true; });
+        QCOMPARE(err.Message,
+            QStringLiteral(
+                "no thread could be started for the task: Resource temporarily unavailable"));
+        QVERIFY(!ran);
+    }
+
+    void theDefaultStarterIsBackAfterAReplacement()
+    {
+        {
+            ThreadStarterScope noThreads(&failToStartThread);
+        }
+        std::atomic<bool> ran { false };
+        QCOMPARE(startBackgroundTask([&ran] { ran = true; }).Message, QString());
+        QTRY_VERIFY(ran.load());
     }
 
     void theProcessEndsWithoutWaitingForItsTasks()

@@ -138,6 +138,34 @@ private slots:
         QCOMPARE(fake.calls(QStringLiteral("wlan")).size(), 1);
     }
 
+    // A failing program's output is quoted up to 2000 characters, so that
+    // megabytes of it reach neither the console nor the window.
+    void longOutputIsQuotedInPart_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("network listing")
+            << "networks"
+            << "Network listing failed: wifi-listing exited with status 1; output: ";
+        QTest::newRow("interface listing")
+            << "interfaces"
+            << "Interface listing failed: wifi-listing exited with status 1; output: ";
+    }
+    void longOutputIsQuotedInPart()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, prefix);
+        FakeListingProgram fake;
+        // Ten megabytes, white space around it trimmed before counting.
+        const QByteArray output = "\n  " + QByteArray(10 * 1000 * 1000, 'e') + "  \n";
+        fake.setRun(mode, QStringLiteral("any"), output, 1);
+        const QString message = mode == "networks"
+            ? CommandScanner(QString()).Scan().Err.Message
+            : CommandScanner(QString()).Interfaces().Err.Message;
+        QCOMPARE(
+            message, prefix + "\"" + QString(2000, 'e') + "\"\u2026 (9998000 more characters)");
+    }
+
     void missingListingProgram()
     {
         const QByteArray savedPath = qgetenv("PATH");

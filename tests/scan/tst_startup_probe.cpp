@@ -99,6 +99,27 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(fake.calls(), expected);
     }
+
+    // Neither probe nor relaunch program can be found: one line names the
+    // program and the reason, and start-up goes on in this process.
+    void relaunchThatCannotStartLetsStartUpGoOn()
+    {
+        QTemporaryDir empty;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), empty.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), { childSwitch });
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), returnedStatus);
+        const QString logged = QString::fromUtf8(child.readAllStandardError());
+        const QRegularExpression line(QStringLiteral(
+            "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} Could not relaunch the program, so it "
+            "goes on starting as it is: wifi-listing was found neither beside the program nor on "
+            "PATH\n$"));
+        QVERIFY2(line.match(logged).hasMatch(), qPrintable(logged));
+    }
 };
 
 int main(int argc, char** argv)

@@ -152,6 +152,57 @@ private slots:
         closeCsvScanLog(log);
     }
 
+    // The header is written, but it cannot reach the file: opening fails
+    // with that error and hands out no log.
+    void headerThatCannotBeWrittenFailsTheOpening()
+    {
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("no /dev/full here");
+        // The log's name carries the second it is opened in; every name of
+        // the next few seconds leads to a full device.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 5; ++s) {
+            const QString name = QStringLiteral("wifi-scan-%1.csv")
+                                     .arg(now.addSecs(s).toString(fileTimestampLayout));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), home_->filePath(name)));
+        }
+        StderrCapture capture;
+        const CsvScanLogResult opened = openCsvScanLog();
+        QCOMPARE(capture.text(), QByteArray());
+        QVERIFY(!opened.Log);
+        const QRegularExpression expected(
+            QStringLiteral("^cannot write to the scan log %1/wifi-scan-\\d{8}-\\d{6}\\.csv: No "
+                           "space left on device$")
+                .arg(QRegularExpression::escape(home_->path())));
+        QVERIFY2(expected.match(opened.Err.Message).hasMatch(), qPrintable(opened.Err.Message));
+    }
+
+    // Closing flushes what the file still holds; when that fails, one line
+    // says so, and the log counts as closed all the same.
+    void closeFailureLogsOneLine()
+    {
+        CsvScanLog log;
+        log.Path = QStringLiteral("/dev/full");
+        log.File = std::make_unique<QFile>(log.Path);
+        if (!log.File->open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        log.File->write("pending bytes in the file's own buffer\n");
+        StderrCapture capture;
+        closeCsvScanLog(log);
+        const QString logged = QString::fromUtf8(capture.text());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} "
+                                                   "Could not close the scan log /dev/full: No "
+                                                   "space left on device\n$"))
+                     .match(logged)
+                     .hasMatch(),
+            qPrintable(logged));
+        QVERIFY(!log.File);
+        QVERIFY(!log.Writer);
+        StderrCapture again;
+        closeCsvScanLog(log);
+        QCOMPARE(again.text(), QByteArray());
+    }
+
     void concurrentBatchesNeverInterleave()
     {
         auto log = open();

@@ -2,6 +2,7 @@
 #include "store/settings_file.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -168,15 +169,82 @@ private slots:
 
     void missingFileThatCannotBeCreatedStillGivesDefaults()
     {
-        // The configuration "directory" is a file, so the folder cannot be made.
+        // Nothing exists at the path, and no folder can be made under /proc,
+        // not even by root.
+        const QString config = QStringLiteral("/proc/no-such-entry-for-settings");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        const LoadedSettings loaded = loadSettings();
+        QCOMPARE(loaded.Err.Message,
+            QStringLiteral("cannot create the folder /proc/no-such-entry-for-settings"));
+        QVERIFY(loaded.Record);
+        QCOMPARE(loaded.Record->Interface, QString());
+        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Path, config + QLatin1Char('/') + programName + "/settings.yaml");
+    }
+
+    // A file that is there but cannot be opened is not a missing one: its
+    // read error is returned, and no save is tried.
+    void fileBehindARegularFileIsAReadError()
+    {
+        // The configuration "directory" is a file.
         const QString blocker = dir_->filePath(QStringLiteral("config"));
         writeAll(blocker, "not a folder");
         const LoadedSettings loaded = loadSettings();
-        QVERIFY(loaded.Err);
-        QVERIFY(loaded.Record);
-        QCOMPARE(loaded.Record->IntervalMs, 3000);
+        QCOMPARE(loaded.Err.Message,
+            "cannot read the settings file: cannot open " + expectedPath() + ": Not a directory");
+        QVERIFY(!loaded.Record);
         QCOMPARE(loaded.Path, expectedPath());
         QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+        QVERIFY(QFileInfo(blocker).isFile());
+    }
+
+    // Only a regular file of at most 1 MiB is read; anything else is a read
+    // error that names it, and what is there stays as it was.
+    void refusedFilesAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("larger than 1 MiB")
+            << "large" << QStringLiteral("%1 is larger than 1048576 bytes");
+        QTest::newRow("fifo") << "fifo" << QStringLiteral("%1 is not a regular file but a pipe");
+        QTest::newRow("endless device")
+            << "device" << QStringLiteral("%1 is not a regular file but a device");
+        QTest::newRow("folder") << "folder"
+                                << QStringLiteral("%1 is not a regular file but a folder");
+    }
+    void refusedFilesAreLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = expectedPath();
+        QDir().mkpath(QFileInfo(path).path());
+        QByteArray large;
+        if (kind == "large") {
+            large = QByteArray(1024 * 1024 + 1, '#');
+            writeAll(path, large);
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const QFileInfo before(path);
+
+        const LoadedSettings loaded = loadSettings();
+        QCOMPARE(loaded.Err.Message, "cannot read the settings file: " + reason.arg(path));
+        QVERIFY(!loaded.Record);
+        QCOMPARE(loaded.Path, path);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.size(), before.size());
+        if (kind == "large")
+            QCOMPARE(readAll(path), large);
+        // Nothing was written beside it either.
+        QCOMPARE(QDir(QFileInfo(path).path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            QStringList { QStringLiteral("settings.yaml") });
     }
 
     void storedIntervalFollowsRule_data()

@@ -1,4 +1,5 @@
 #include "../support/fd_capture.h"
+#include "../support/thread_starters.h"
 
 #include "core/texts.h"
 #include "store/aux_source.h"
@@ -8,16 +9,38 @@
 #include "views/radar_widget.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-int lineCount(const QByteArray& text)
+// The messages of the log lines, each without the date and time in front.
+QStringList messagesOf(const QByteArray& logged)
 {
-    return text.count('\n');
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} "));
+    QStringList messages;
+    for (const QString& line :
+        QString::fromUtf8(logged).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        messages.append(match.hasMatch() ? line.mid(match.capturedLength())
+                                         : QStringLiteral("no time stamp: ") + line);
+    }
+    return messages;
 }
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("cannot open ") + path.toUtf8();
+    return file.readAll();
+}
+
+const QByteArray csvHeaderLine
+    = "time,aux_a,aux_b,ssid,bssid,level_dbm,channel,extra,signal_percent\n";
 
 // Counts the calls of a stop operation and notes what it saw when it ran.
 struct StopProbe {
@@ -85,15 +108,18 @@ private slots:
         FdCapture err(STDERR_FILENO);
         box()->setChecked(true);
         QVERIFY(!box()->isEnabled());
-        QCOMPARE(box()->toolTip(), logStartingText());
+        QCOMPARE(box()->toolTip(), QStringLiteral("Starting scan logging\u2026"));
         QTRY_VERIFY(box()->isEnabled());
         const QByteArray logged = err.finish();
 
-        const QString error = startAuxSource(auxManager()).Err.Message;
-        QCOMPARE(lineCount(logged), 1);
-        QVERIFY2(logged.contains(error.toUtf8()), logged.constData());
+        QCOMPARE(messagesOf(logged),
+            QStringList { "Scan logging: the auxiliary source did not start: Cannot start the "
+                          "auxiliary reading source: No auxiliary reading source is available "
+                          "on this system." });
         QVERIFY(!box()->isChecked());
-        QCOMPARE(box()->toolTip(), logSourceFailureToolTip(error));
+        QCOMPARE(box()->toolTip(),
+            QStringLiteral("Scan logging could not start: Cannot start the auxiliary reading "
+                           "source: No auxiliary reading source is available on this system."));
         QCOMPARE(Record->LogGeneration.load(), 2);
         QVERIFY(!Record->AuxHandle);
         QVERIFY(!Record->CsvLog);
@@ -139,15 +165,17 @@ private slots:
         FdCapture err(STDERR_FILENO);
         onLogStartResult(*Record, 1, nullptr, stopCounting(probe),
             Error::of(QStringLiteral("<i>device gone</i>")));
-        QCOMPARE(lineCount(err.finish()), 1);
+        QCOMPARE(messagesOf(err.finish()),
+            QStringList { "Scan logging: the auxiliary source did not start: <i>device gone</i>" });
         QCOMPARE(probe->Calls, 0);
         QVERIFY(box()->isEnabled());
         QVERIFY(!box()->isChecked());
         QCOMPARE(Record->LogGeneration.load(), 2);
         // Markup in the error shows as text.
         const QString tip = box()->toolTip();
-        QCOMPARE(tip, logSourceFailureToolTip(QStringLiteral("<i>device gone</i>")));
-        QVERIFY(tip.contains(QLatin1String("&lt;i&gt;device gone")));
+        QCOMPARE(tip,
+            QStringLiteral("<p style='white-space:pre-wrap'>Scan logging could not start: "
+                           "&lt;i&gt;device gone&lt;/i&gt;</p>"));
     }
 
     void logFileFailureStopsTheSourceOnce()
@@ -160,7 +188,7 @@ private slots:
         onLogStartResult(
             *Record, 3, std::make_shared<AuxSourceState>(), stopCounting(probe), Error::none());
         const QByteArray logged = err.finish();
-        QCOMPARE(lineCount(logged), 1);
+        QCOMPARE(messagesOf(logged).size(), 1);
         QCOMPARE(probe->Calls, 1);
         QVERIFY(!Record->AuxHandle);
         QVERIFY(!Record->AuxStop);
@@ -169,10 +197,15 @@ private slots:
         QVERIFY(!box()->isChecked());
         // The file's own failure, with the error that was logged; not the
         // source's failure text nor the starting text.
-        const QString prefix = logFileFailureToolTip(QString());
+        const QString prefix = QStringLiteral("Scan logging could not open its CSV file: ");
         const QString tip = box()->toolTip();
         QVERIFY2(tip.startsWith(prefix) && tip.size() > prefix.size(), qPrintable(tip));
-        QVERIFY2(logged.contains(tip.mid(prefix.size()).toUtf8()), logged.constData());
+        const QString error = tip.mid(prefix.size());
+        QVERIFY2(error.startsWith(QLatin1String(
+                     "cannot create the scan log /nonexistent/home/for/this/test/wifi-scan-")),
+            qPrintable(error));
+        QCOMPARE(messagesOf(logged),
+            QStringList { "Scan logging: the CSV scan log could not be opened: " + error });
         QCOMPARE(Record->LogGeneration.load(), 4);
     }
 
@@ -188,12 +221,11 @@ private slots:
             *Record, 5, std::make_shared<AuxSourceState>(), stopCounting(probe), Error::none());
         const QByteArray logged = err.finish();
         QVERIFY2(Record->CsvLog, logged.constData());
-        QCOMPARE(lineCount(logged), 1);
-        QVERIFY(logged.contains(Record->CsvLog->Path.toUtf8()));
-        QVERIFY(Record->CsvLog->Path.startsWith(Home.path()));
+        QCOMPARE(messagesOf(logged), QStringList { "Scan logging to " + Record->CsvLog->Path });
+        QVERIFY(Record->CsvLog->Path.startsWith(Home.path() + QStringLiteral("/wifi-scan-")));
         QVERIFY(box()->isEnabled());
         QVERIFY(box()->isChecked());
-        QCOMPARE(box()->toolTip(), logStartingText());
+        QCOMPARE(box()->toolTip(), QStringLiteral("Starting scan logging\u2026"));
         QCOMPARE(probe->Calls, 0);
 
         // Ticking again while logging runs changes nothing.
@@ -209,16 +241,44 @@ private slots:
         QVERIFY(!Record->CsvLog);
         QVERIFY(!Record->AuxHandle);
         QCOMPARE(Record->LogGeneration.load(), 6);
-        QCOMPARE(box()->toolTip(), logStartingText());
+        QCOMPARE(box()->toolTip(), QStringLiteral("Starting scan logging\u2026"));
     }
 
-    void scansAreLoggedOnlyWhileLogging()
+    // Off in both of its forms: no log open while the box is ticked (a start
+    // in flight), and a log still set while the box is unticked.
+    void noScanIsLoggedWhileLoggingIsOff()
+    {
+        NetworkList scan = toNetworkList({ Network {
+            QStringLiteral("Unlogged"), QStringLiteral("aa:00"), -60, 0, 11, 0, 0, 0 } });
+        ThreadStarterScope counting(&countTaskWithoutRunning);
+        FdCapture err(STDERR_FILENO);
+
+        arrange(true, logStartingText());
+        logScanResults(*Record, scan);
+        QCOMPARE(countedTasks().load(), 0);
+
+        Record->CsvLog = openCsvScanLog().Log;
+        QVERIFY(Record->CsvLog);
+        arrange(false, QString());
+        logScanResults(*Record, scan);
+        QCOMPARE(countedTasks().load(), 0);
+
+        QCheckBox* saved = Record->LogCheck;
+        Record->LogCheck = nullptr;
+        logScanResults(*Record, scan);
+        Record->LogCheck = saved;
+        QCOMPARE(countedTasks().load(), 0);
+
+        QCOMPARE(err.finish(), QByteArray());
+        closeCsvScanLog(*Record->CsvLog);
+        QCOMPARE(fileContents(Record->CsvLog->Path), csvHeaderLine);
+        Record->CsvLog.reset();
+    }
+
+    void scansAreLoggedWhileLogging()
     {
         NetworkList scan = toNetworkList({ Network {
             QStringLiteral("Logged, \"quoted\""), QStringLiteral("aa:00"), -60, 0, 11, 0, 0, 0 } });
-        // Off: nothing is written and nothing is started.
-        logScanResults(*Record, scan);
-
         Record->LogGeneration = 1;
         arrange(true, logStartingText());
         onLogStartResult(
@@ -227,13 +287,59 @@ private slots:
         const QString path = Record->CsvLog->Path;
         logScanResults(*Record, scan);
         scan.front()->Ssid = QStringLiteral("changed after the hand-over");
-        const auto contents = [&path] {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        };
-        QTRY_VERIFY(contents().contains("\"Logged, \"\"quoted\"\"\""));
-        QVERIFY(!contents().contains("changed"));
+        QTRY_VERIFY(fileContents(path).contains("\"Logged, \"\"quoted\"\"\""));
+        QVERIFY(!fileContents(path).contains("changed"));
+    }
+
+    // No thread for the start task: a failed start, told as such, and the
+    // box usable again.
+    void aStartWithoutAThreadFails()
+    {
+        box()->setEnabled(true);
+        const QStringList filesBefore = QDir(Home.path()).entryList(QDir::Files);
+        ThreadStarterScope noThreads(&failToStartThread);
+        FdCapture err(STDERR_FILENO);
+        box()->setChecked(true);
+        QCOMPARE(messagesOf(err.finish()),
+            QStringList { "Scan logging could not start: no thread could be started for the "
+                          "task: Resource temporarily unavailable" });
+        QVERIFY(box()->isEnabled());
+        QVERIFY(!box()->isChecked());
+        QCOMPARE(box()->toolTip(),
+            QStringLiteral("Scan logging could not start: no thread could be started for the "
+                           "task: Resource temporarily unavailable"));
+        QCOMPARE(Record->LogGeneration.load(), 2);
+        QVERIFY(!Record->AuxHandle);
+        QVERIFY(!Record->CsvLog);
+        QCOMPARE(QDir(Home.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    // No thread for a batch: its rows are reported lost; logging goes on.
+    void aBatchWithoutAThreadIsReported()
+    {
+        Record->LogGeneration = 1;
+        arrange(true, logStartingText());
+        onLogStartResult(
+            *Record, 1, std::make_shared<AuxSourceState>(), [] {}, Error::none());
+        QVERIFY(Record->CsvLog);
+        const QString path = Record->CsvLog->Path;
+        const NetworkList scan = toNetworkList({
+            Network { QStringLiteral("One"), QStringLiteral("aa:01"), -60, 0, 1, 0, 0, 0 },
+            Network { QStringLiteral("Two"), QStringLiteral("aa:02"), -70, 0, 6, 0, 0, 0 },
+        });
+        {
+            ThreadStarterScope noThreads(&failToStartThread);
+            FdCapture err(STDERR_FILENO);
+            logScanResults(*Record, scan);
+            QCOMPARE(messagesOf(err.finish()),
+                QStringList { "Scan logging: 2 rows were not written to " + path
+                    + ": no thread could be started for the task: Resource temporarily "
+                      "unavailable" });
+        }
+        QVERIFY(Record->CsvLog);
+        QVERIFY(box()->isChecked());
+        logScanResults(*Record, scan);
+        QTRY_VERIFY(fileContents(path).contains(",Two,aa:02,"));
     }
 };
 
