@@ -82,8 +82,8 @@ static QVector<SlotLabel> slotLabels(
     for (const qint32 ch : channels) {
         const QString number = formatInteger(ch);
         // A bar's label is its number too, only placed as the bar labels are.
-        labels.append(SlotLabel { number, loads.value(ch, 0.0) != 0.0 ? number : QString(),
-            countLabelOffset });
+        labels.append(SlotLabel {
+            number, loads.value(ch, 0.0) != 0.0 ? number : QString(), countLabelOffset });
     }
     return labels;
 }
