@@ -83,19 +83,36 @@ static QString fitSsidLine(const QString& ssid, const SlotLayout& layout, const 
     return fm.elidedText(text, Qt::ElideRight, room);
 }
 
-static void drawBar(QPainter& painter, ChannelGraphWidget& graph, SlotLabelRows& rows,
-    const SlotLayout& layout, int index, qint32 channel, const ChannelStats& s)
+static bool hasBar(const QHash<qint32, ChannelStats>& stats, qint32 channel)
+{
+    const auto it = stats.constFind(channel);
+    return it != stats.constEnd() && it->Best > noBarLevel;
+}
+
+static QVector<SlotLabel> slotLabels(
+    const QVector<qint32>& channels, const QHash<qint32, ChannelStats>& stats)
+{
+    QVector<SlotLabel> labels;
+    for (const qint32 ch : channels) {
+        SlotLabel label { formatInteger(ch), QString(), countLabelOffset };
+        if (hasBar(stats, ch))
+            label.Full = countLabelFormat.arg(formatInteger(ch), formatInteger(stats[ch].Count));
+        labels.append(label);
+    }
+    return labels;
+}
+
+static void drawBar(QPainter& painter, ChannelGraphWidget& graph, LabelRow& levelRow,
+    const SlotLayout& layout, int index, qint32 channel, const ChannelStats& s, bool ssidRow)
 {
     const qint32 v = s.Best;
     const BarGeometry bar = barGeometry(layout, index, levelFraction(v));
     painter.fillRect(barFillRect(bar, layout), QColor(channelGraphBarColor(v)));
     painter.setPen(QColor(graphLabelColor));
-    drawRowLabel(painter, rows.Below, firstRowPos(layout, bar, countLabelOffset),
-        countLabelFormat.arg(formatInteger(channel), formatInteger(s.Count)));
     if (layout.SlotW >= levelLabelMinSlot)
-        drawRowLabel(painter, rows.Above, aboveBarPos(bar, levelLabelOffset),
+        drawRowLabel(painter, levelRow, aboveBarPos(bar, levelLabelOffset),
             levelLabelFormat.arg(formatExtraValue(v)));
-    if (!s.BestSsid.isEmpty() && layout.SlotW >= graphMargin)
+    if (ssidRow && !s.BestSsid.isEmpty())
         painter.drawText(static_cast<int>(bar.X + slotPadding), layout.Base + secondLabelRow,
             fitSsidLine(s.BestSsid, layout, painter.fontMetrics()));
     graph.Hovers.append(hoverRecord(channel, bar, layout, graphToolTip(channel, s)));
@@ -115,19 +132,21 @@ void paintChannelGraph(ChannelGraphWidget& graph)
     const SlotLayout layout = slotLayout(size, channels.size());
     drawFrame(painter, layout);
     graph.Hovers.clear();
-    painter.setFont(labelFont(graph.Widget->font()));
-    SlotLabelRows rows;
+    const QFont font = labelFont(graph.Widget->font());
+    const BelowLabelPlan plan = planBelowLabels(layout, font, slotLabels(channels, stats));
+    const bool ssidRow = layout.SlotW >= graphMargin && !plan.Staggered;
+    LabelRow levelRow;
     for (int i = 0; i < channels.size(); ++i) {
         const qint32 ch = channels.at(i);
-        const auto it = stats.constFind(ch);
-        const qint32 v = it == stats.constEnd() ? absentLevel : it->Best;
-        if (v <= noBarLevel)
-            drawChannelOnlyLabel(painter, rows.Below, layout, i, ch);
-        else
-            drawBar(painter, graph, rows, layout, i, ch, *it);
+        const bool bar = hasBar(stats, ch);
+        if (bar) {
+            painter.setFont(font);
+            drawBar(painter, graph, levelRow, layout, i, ch, stats[ch], ssidRow);
+        }
+        drawPlacedLabel(painter, plan, i, bar ? graphLabelColor : idleLabelColor);
     }
-    drawTitle(
-        painter, titleFont(graph.Widget->font()), isFiveGhzKey(graph.BandKey) ? title5 : title24);
+    drawTitle(painter, titleFont(graph.Widget->font()),
+        isFiveGhzKey(graph.BandKey) ? title5 : title24, size.width());
     painter.end();
 }
 

@@ -75,7 +75,20 @@ static QString loadToolTip(qint32 channel, double load, const QVector<const Netw
     return finishToolTip(lines);
 }
 
-static void drawLoadBar(QPainter& painter, ChannelGraphWidget2& view, SlotLabelRows& rows,
+static QVector<SlotLabel> slotLabels(
+    const QVector<qint32>& channels, const QHash<qint64, double>& loads)
+{
+    QVector<SlotLabel> labels;
+    for (const qint32 ch : channels) {
+        const QString number = formatInteger(ch);
+        // A bar's label is its number too, only placed as the bar labels are.
+        labels.append(SlotLabel {
+            number, loads.value(ch, 0.0) != 0.0 ? number : QString(), countLabelOffset });
+    }
+    return labels;
+}
+
+static void drawLoadBar(QPainter& painter, ChannelGraphWidget2& view, LabelRow& loadRow,
     const SlotLayout& layout, int index, qint32 channel, double load, double maxLoad,
     const QVector<const Network*>& members)
 {
@@ -83,9 +96,7 @@ static void drawLoadBar(QPainter& painter, ChannelGraphWidget2& view, SlotLabelR
     const BarGeometry bar = barGeometry(layout, index, f);
     painter.fillRect(barFillRect(bar, layout), channelLoadBarColor(f));
     painter.setPen(QColor(loadLabelColor));
-    drawRowLabel(
-        painter, rows.Below, firstRowPos(layout, bar, countLabelOffset), formatInteger(channel));
-    drawRowLabel(painter, rows.Above, aboveBarPos(bar, loadLabelOffset), formatLoad(load));
+    drawRowLabel(painter, loadRow, aboveBarPos(bar, loadLabelOffset), formatLoad(load));
     view.Hovers.append(hoverRecord(channel, bar, layout, loadToolTip(channel, load, members)));
 }
 
@@ -106,18 +117,20 @@ void paintChannelGraph2(ChannelGraphWidget2& view)
     const SlotLayout layout = slotLayout(size, channels.size());
     drawFrame(painter, layout);
     view.Hovers.clear();
-    painter.setFont(labelFont(view.Widget->font()));
-    SlotLabelRows rows;
+    const QFont font = labelFont(view.Widget->font());
+    const BelowLabelPlan plan = planBelowLabels(layout, font, slotLabels(channels, loads));
+    LabelRow loadRow;
     for (int i = 0; i < channels.size(); ++i) {
         const qint32 ch = channels.at(i);
         const double load = loads.value(ch, 0.0);
-        if (load == 0.0)
-            drawChannelOnlyLabel(painter, rows.Below, layout, i, ch);
-        else
-            drawLoadBar(painter, view, rows, layout, i, ch, load, maxLoad, members.value(ch));
+        if (load != 0.0) {
+            painter.setFont(font);
+            drawLoadBar(painter, view, loadRow, layout, i, ch, load, maxLoad, members.value(ch));
+        }
+        drawPlacedLabel(painter, plan, i, load != 0.0 ? loadLabelColor : idleLabelColor);
     }
-    drawTitle(
-        painter, titleFont(view.Widget->font()), isFiveGhzKey(view.BandKey) ? title5 : title24);
+    drawTitle(painter, titleFont(view.Widget->font()),
+        isFiveGhzKey(view.BandKey) ? title5 : title24, size.width());
     painter.end();
 }
 

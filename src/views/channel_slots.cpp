@@ -3,6 +3,7 @@
 #include "core/texts.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,12 +11,19 @@
 #include <QToolTip>
 #include <QWidget>
 
-// Small enough that a 5 GHz slot at the window's default size holds a
-// channel-and-count label, large enough to read.
-static constexpr int labelFontPixels = 11;
-static constexpr int titleFontPixels = 13;
+// Labels are a little smaller than the widget's text so that a 5 GHz slot
+// at the window's default size holds a channel-and-count label. The label
+// rows are 15 pixels apart and the plot starts 50 pixels down, which bounds
+// both sizes; below the smallest size a label is no longer legible.
+static constexpr double labelFontScale = 0.85;
+static constexpr int minLabelPixels = 7;
+static constexpr int maxLabelPixels = 14;
+static constexpr int minTitlePixels = 9;
+static constexpr int maxTitlePixels = 24;
+static constexpr int titleRightMargin = 10;
 static constexpr int ssidWholeLimit = 6;
 static constexpr int labelGap = 3;
+static constexpr int rowCount = 2;
 
 static const QString networkTipFormat = QStringLiteral("%1  (%2)  %3 dBm");
 static const QString othersTipFormat = QStringLiteral("\u2026 and %1 more");
@@ -89,6 +97,11 @@ QPoint channelOnlyLabelPos(const SlotLayout& layout, int index)
         static_cast<int>(x), static_cast<int>(layout.PlotH + graphMargin) + firstLabelRow);
 }
 
+QPoint secondRowPos(const QPoint& firstRow)
+{
+    return QPoint(firstRow.x(), firstRow.y() + secondLabelRow - firstLabelRow);
+}
+
 QPoint aboveBarPos(const BarGeometry& bar, double offset)
 {
     return QPoint(static_cast<int>(bar.Centre - offset), static_cast<int>(bar.Top) - 5);
@@ -101,11 +114,20 @@ void drawFrame(QPainter& painter, const SlotLayout& layout)
     painter.drawRect(QRectF(graphMargin, graphMargin, layout.PlotW, layout.PlotH));
 }
 
+static QRect labelArea(const QFontMetrics& fm, const QPoint& pos, const QString& text)
+{
+    return QRect(pos.x(), pos.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
+}
+
+static bool touches(const QRect& a, const QRect& b)
+{
+    return a.adjusted(-labelGap, 0, labelGap, 0).intersects(b);
+}
+
 bool LabelRow::place(const QRect& area)
 {
-    const QRect spaced = area.adjusted(-labelGap, 0, labelGap, 0);
     for (const QRect& taken : Drawn)
-        if (taken.intersects(spaced))
+        if (touches(area, taken))
             return false;
     Drawn.append(area);
     return true;
@@ -113,37 +135,109 @@ bool LabelRow::place(const QRect& area)
 
 void drawRowLabel(QPainter& painter, LabelRow& row, const QPoint& pos, const QString& text)
 {
-    const QFontMetrics fm = painter.fontMetrics();
-    const QRect area(pos.x(), pos.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
-    if (row.place(area))
+    if (row.place(labelArea(painter.fontMetrics(), pos, text)))
         painter.drawText(pos, text);
 }
 
-void drawChannelOnlyLabel(
-    QPainter& painter, LabelRow& row, const SlotLayout& layout, int index, qint32 channel)
+// The numbers alone, at the channel-only position, in one row or
+// alternating between both; empty when two of them would touch.
+static QVector<PlacedLabel> placeNumbers(const SlotLayout& layout, const QFontMetrics& fm,
+    const QVector<SlotLabel>& labels, bool staggered, bool force)
 {
-    painter.setPen(QColor(idleLabelColor));
-    drawRowLabel(painter, row, channelOnlyLabelPos(layout, index), formatInteger(channel));
+    QVector<PlacedLabel> placed;
+    LabelRow rows[rowCount];
+    for (int i = 0; i < labels.size(); ++i) {
+        const int row = staggered ? i % rowCount : 0;
+        QPoint pos = channelOnlyLabelPos(layout, i);
+        if (row == 1)
+            pos = secondRowPos(pos);
+        const QRect area = labelArea(fm, pos, labels.at(i).Number);
+        if (!rows[row].place(area)) {
+            if (!force)
+                return {};
+            rows[row].Drawn.append(area);
+        }
+        placed.append(PlacedLabel { labels.at(i).Number, pos, area });
+    }
+    return placed;
 }
 
-void drawTitle(QPainter& painter, const QFont& font, const QString& title)
+// A slot's longer label replaces its number where it touches no other
+// label of its row.
+static void widenLabels(QVector<PlacedLabel>& placed, const SlotLayout& layout,
+    const QFontMetrics& fm, const QVector<SlotLabel>& labels)
+{
+    for (int i = 0; i < labels.size(); ++i) {
+        const SlotLabel& slot = labels.at(i);
+        if (slot.Full.isEmpty())
+            continue;
+        const BarGeometry bar = barGeometry(layout, i, 0);
+        const QPoint pos(static_cast<int>(bar.Centre - slot.FullOffset), placed.at(i).Pos.y());
+        const QRect area = labelArea(fm, pos, slot.Full);
+        bool clear = true;
+        for (int j = 0; j < placed.size() && clear; ++j)
+            clear = j == i || placed.at(j).Pos.y() != pos.y() || !touches(area, placed.at(j).Area);
+        if (clear)
+            placed[i] = PlacedLabel { slot.Full, pos, area };
+    }
+}
+
+BelowLabelPlan planBelowLabels(
+    const SlotLayout& layout, const QFont& font, const QVector<SlotLabel>& labels)
+{
+    BelowLabelPlan plan;
+    plan.Font = font;
+    // Counted here rather than read back from the font, so that a font that
+    // cannot be scaled still ends the search.
+    for (int pixels = QFontInfo(font).pixelSize();; --pixels) {
+        const QFontMetrics fm(plan.Font);
+        const bool last = pixels <= minLabelPixels;
+        for (const bool staggered : { false, true }) {
+            plan.Labels = placeNumbers(layout, fm, labels, staggered, last && staggered);
+            if (plan.Labels.size() != labels.size())
+                continue;
+            plan.Staggered = staggered;
+            widenLabels(plan.Labels, layout, fm, labels);
+            return plan;
+        }
+        plan.Font.setPixelSize(pixels - 1);
+    }
+}
+
+void drawPlacedLabel(QPainter& painter, const BelowLabelPlan& plan, int index, QRgb color)
+{
+    const PlacedLabel& label = plan.Labels.at(index);
+    painter.setFont(plan.Font);
+    painter.setPen(QColor(color));
+    painter.drawText(label.Pos, label.Text);
+}
+
+void drawTitle(QPainter& painter, const QFont& font, const QString& title, int widgetWidth)
 {
     painter.setFont(font);
     painter.setPen(QColor(titlePenColor));
-    painter.drawText(titleX, titleBaseline, title);
+    const int room = qMax(0, widgetWidth - titleX - titleRightMargin);
+    painter.drawText(
+        titleX, titleBaseline, painter.fontMetrics().elidedText(title, Qt::ElideRight, room));
+}
+
+static int basePixels(const QFont& base)
+{
+    return QFontInfo(base).pixelSize();
 }
 
 QFont labelFont(const QFont& base)
 {
     QFont font = base;
-    font.setPixelSize(labelFontPixels);
+    font.setPixelSize(
+        qBound(minLabelPixels, qRound(basePixels(base) * labelFontScale), maxLabelPixels));
     return font;
 }
 
 QFont titleFont(const QFont& base)
 {
     QFont font = base;
-    font.setPixelSize(titleFontPixels);
+    font.setPixelSize(qBound(minTitlePixels, basePixels(base), maxTitlePixels));
     font.setBold(true);
     return font;
 }

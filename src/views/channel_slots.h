@@ -7,6 +7,7 @@
 #include "views/channel_hover.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QVector>
 
-class QFont;
 class QMouseEvent;
 class QPainter;
 class QWidget;
@@ -86,6 +86,7 @@ ChannelHoverRecord hoverRecord(
 // Left end and baseline of the label rows of slot i.
 QPoint firstRowPos(const SlotLayout& layout, const BarGeometry& bar, double offset);
 QPoint channelOnlyLabelPos(const SlotLayout& layout, int index);
+QPoint secondRowPos(const QPoint& firstRow);
 QPoint aboveBarPos(const BarGeometry& bar, double offset);
 
 // Labels of one row that have been drawn. In narrow slots the labels would
@@ -95,17 +96,37 @@ struct LabelRow {
     QVector<QRect> Drawn;
     bool place(const QRect& area);
 };
-// The row under the plot and the row of labels standing on the bars.
-struct SlotLabelRows {
-    LabelRow Below;
-    LabelRow Above;
-};
 void drawRowLabel(QPainter& painter, LabelRow& row, const QPoint& pos, const QString& text);
 
+// What one slot shows under the plot: always its channel number; a slot with
+// a bar may show a longer label there instead, starting further left.
+struct SlotLabel {
+    QString Number;
+    QString Full; // empty: the number alone
+    double FullOffset = 0;
+};
+struct PlacedLabel {
+    QString Text;
+    QPoint Pos; // left end and baseline
+    QRect Area;
+};
+// Every channel number is drawn, however narrow the slots: a longer label
+// falls back to the number, numbers that would touch alternate between the
+// two rows under the plot, and when even that is too tight the font shrinks.
+struct BelowLabelPlan {
+    QFont Font;
+    bool Staggered = false; // then the second row holds numbers, not SSID lines
+    QVector<PlacedLabel> Labels; // one per slot, in slot order
+};
+BelowLabelPlan planBelowLabels(
+    const SlotLayout& layout, const QFont& font, const QVector<SlotLabel>& labels);
+void drawPlacedLabel(QPainter& painter, const BelowLabelPlan& plan, int index, QRgb color);
+
 void drawFrame(QPainter& painter, const SlotLayout& layout);
-void drawChannelOnlyLabel(
-    QPainter& painter, LabelRow& row, const SlotLayout& layout, int index, qint32 channel);
-void drawTitle(QPainter& painter, const QFont& font, const QString& title);
+// The title, cut with an ellipsis where the widget is narrower than it.
+void drawTitle(QPainter& painter, const QFont& font, const QString& title, int widgetWidth);
+// Both follow the widget's font: labels a little smaller than it, the title
+// bold at its size; each within what the fixed rows and margins can hold.
 QFont labelFont(const QFont& base);
 QFont titleFont(const QFont& base);
 

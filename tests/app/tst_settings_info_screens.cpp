@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QLabel>
 #include <QPainter>
+#include <QPair>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QtTest>
@@ -39,6 +43,61 @@ QPalette darkPalette()
     p.setColor(QPalette::Link, QColor(110, 170, 255));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
     return p;
+}
+
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    const QRgb wanted = colour.rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == wanted ? 1 : 0;
+    return count;
+}
+
+// The colour that covers most of the picture, and how many pixels it covers.
+QPair<QColor, int> dominantColour(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > count) {
+            most = it.key();
+            count = it.value();
+        }
+    return { QColor(most), count };
+}
+
+// Pixels far from the page colour: text, frames and the icon.
+int inkPixels(const QImage& image, const QColor& window)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += qAbs(c.lightness() - window.lightness()) > 80 ? 1 : 0;
+        }
+    return count;
+}
+
+// Every label and button that is shown lies inside the tab widget, and
+// each label has room for its text.
+void checkControlsInside(QWidget* page, QTabWidget& tabs, const QString& name)
+{
+    const QRect inside = tabs.rect();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)))
+            continue;
+        const QRect at(w->mapTo(&tabs, QPoint(0, 0)), w->size());
+        QVERIFY2(inside.contains(at), qPrintable(name + ": " + w->objectName()));
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(),
+                qPrintable(name + ": " + label->text()));
+    }
 }
 
 } // namespace
@@ -89,7 +148,22 @@ private slots:
             const QString path = QString("%1/screenshot-tab%2-%3.png")
                                      .arg(TEST_BUILD_DIR, QString::number(8 + i), suffix);
             QVERIFY(image.save(path));
+
+            // Not blank: a plain page in the palette's shade, with text and
+            // frames on it.
+            const int area = image.width() * image.height();
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+            const QPair<QColor, int> page = dominantColour(rgb);
+            QVERIFY2(page.second > area / 3 && page.second < area, qPrintable(path));
+            QVERIFY2(dark ? page.first.lightness() < 100 : page.first.lightness() > 180,
+                qPrintable(path + ": " + page.first.name()));
+            QVERIFY2(inkPixels(rgb, page.first) > 2000, qPrintable(path));
+            checkControlsInside(tabs.widget(i), tabs, path);
         }
+        // The information page shows the application image.
+        tabs.setCurrentIndex(1);
+        const QImage info = tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(pixelsOf(info, QColor(42, 130, 218)) > 1000);
         QApplication::setPalette(original);
     }
 };

@@ -1,13 +1,12 @@
 // The real program under its own X server: its window, its scans, its
 // screenshots and its end.
 
-#include "views/networks_tab.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -168,6 +167,46 @@ int pixelsOf(const QImage& image, const QColor& color)
     return count;
 }
 
+// Pixels with much red, less green and no blue: the load view's bars.
+int orangePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 60 && qRed(p) > qGreen(p) && qBlue(p) < 16 ? 1 : 0;
+        }
+    return count;
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            seen.insert(image.pixel(x, y));
+    return seen.size();
+}
+
+// What a screenshot of each tab must show beyond not being blank: colours
+// of its painted view, each on at least so many pixels.
+struct TabColour {
+    int Tab;
+    QRgb Colour;
+    int AtLeast;
+};
+const TabColour tabColours[] = {
+    { 1, qRgb(10, 20, 30), 100000 }, // radar backdrop
+    { 1, qRgb(0, 120, 0), 1000 }, // radar rings
+    { 2, qRgb(0x2e, 0x9e, 0x44), 1000 }, // strong networks' bars
+    { 3, qRgb(7, 10, 18), 100000 }, // meter backdrop
+    { 3, qRgb(0, 200, 160), 300 }, // meter rings
+    { 4, qRgb(12, 14, 20), 100000 }, // channel graph backdrop
+    { 4, qRgb(60, 80, 90), 500 }, // its frame
+    { 5, qRgb(8, 12, 18), 100000 }, // channel load backdrop
+    { 5, qRgb(60, 80, 90), 500 }, // its frame
+};
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -231,12 +270,26 @@ private slots:
             const QImage image(shot);
             QVERIFY2(image != previous, qPrintable(QStringLiteral("tab %1 did not show").arg(tab)));
             previous = image;
-            if (tab == 2) {
-                // The scan reached the networks table: its strong networks
-                // show as bars in their band's colour.
-                const int strong = pixelsOf(image, QColor(strongSignalColorName));
-                QVERIFY2(strong > 1000, qPrintable(QString::number(strong)));
+            const QString name = QStringLiteral("tab %1").arg(tab);
+            QVERIFY2(distinctColours(image) > 16, qPrintable(name));
+            for (const TabColour& c : tabColours) {
+                if (c.Tab != tab)
+                    continue;
+                const int found = pixelsOf(image, QColor(c.Colour));
+                QVERIFY2(found >= c.AtLeast,
+                    qPrintable(QStringLiteral("%1: %2 pixels of %3")
+                                   .arg(name)
+                                   .arg(found)
+                                   .arg(QColor(c.Colour).name())));
             }
+            if (tab == 4) {
+                // The scan reached the channel graph: some channel has a bar.
+                const int bars = pixelsOf(image, QColor(0, 120, 200))
+                    + pixelsOf(image, QColor(0, 200, 255)) + pixelsOf(image, QColor(0, 255, 180));
+                QVERIFY2(bars > 1000, qPrintable(QString::number(bars)));
+            }
+            if (tab == 5)
+                QVERIFY2(orangePixels(image) > 1000, qPrintable(name));
         }
 
         x.askToClose(window);

@@ -5,8 +5,10 @@
 #include "core/network.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 #include <QTextDocument>
 #include <QWidget>
@@ -55,6 +57,52 @@ inline bool anyInk(const QImage& image, const QRect& area, QRgb background)
             if (rgbAt(image, x, y) != (background & 0xffffffu))
                 return true;
     return false;
+}
+
+// The smallest rectangle holding every pixel of the area that differs from
+// the background.
+inline QRect inkBounds(const QImage& image, const QRect& area, QRgb background)
+{
+    QRect bounds;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (rgbAt(image, x, y) != (background & 0xffffffu))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+inline QFont pixelFont(int pixels)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Whether the image shows exactly this text at this place: the glyphs drawn
+// alone on the background must match the image pixel for pixel in the
+// text's box, so a missing, moved or overdrawn label fails.
+inline bool showsText(const QImage& image, const QFont& font, const QPoint& baseline,
+    const QString& text, QRgb pen, QRgb background)
+{
+    QImage alone(image.size(), QImage::Format_RGB32);
+    alone.fill(background);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(QColor(pen));
+        painter.drawText(baseline, text);
+    }
+    const QFontMetrics fm(font);
+    const QRect box(
+        baseline.x(), baseline.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height());
+    if (!image.rect().contains(box) || !anyInk(alone, box, background))
+        return false;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (rgbAt(image, x, y) != rgbAt(alone, x, y))
+                return false;
+    return true;
 }
 
 // The label Qt shows tool tips in, while one is shown.

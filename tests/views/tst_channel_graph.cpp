@@ -332,6 +332,117 @@ private slots:
         }
     }
 
+    // However narrow the view, an idle channel keeps its number; numbers
+    // that would touch alternate between the two rows under the plot.
+    void idleChannelsKeepTheirNumbers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("staggered");
+        const QStringList numbers24 { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
+            "13", "14" };
+        const QStringList numbers5 { "36", "40", "44", "48", "52", "56", "60", "64", "100", "104",
+            "108", "112", "116", "132", "136", "140", "149", "153", "157", "161", "165" };
+        QTest::newRow("2.4 GHz, minimum width") << defaultBandKey << 400 << numbers24 << false;
+        QTest::newRow("5 GHz, minimum width") << fiveGhzBandKey << 400 << numbers5 << true;
+        QTest::newRow("5 GHz, default width") << fiveGhzBandKey << 1178 << numbers5 << false;
+    }
+    void idleChannelsKeepTheirNumbers()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, width);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, staggered);
+        graph->Widget->setFont(pixelFont(13));
+        graph->Widget->resize(width, 300);
+        graph->BandKey = key;
+        const QImage image = paint();
+        const QFont font = labelFont(graph->Widget->font());
+        QCOMPARE(QFontInfo(font).pixelSize(), 11);
+        const SlotLayout l = slotLayout(graph->Widget->size(), numbers.size());
+        for (int i = 0; i < numbers.size(); ++i) {
+            QPoint pos = channelOnlyLabelPos(l, i);
+            if (staggered && i % 2 == 1)
+                pos.ry() += 15;
+            QVERIFY2(
+                showsText(image, font, pos, numbers.at(i), idleLabelColor, graphBackgroundColor),
+                qPrintable(numbers.at(i)));
+        }
+    }
+
+    // With a bar on every channel the count labels give way to the numbers,
+    // also with a large font that has to shrink to fit.
+    void busyChannelsKeepTheirNumbers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("2.4 GHz, usual font") << defaultBandKey << 13;
+        QTest::newRow("2.4 GHz, large font") << defaultBandKey << 22;
+        QTest::newRow("5 GHz, usual font") << fiveGhzBandKey << 13;
+        QTest::newRow("5 GHz, large font") << fiveGhzBandKey << 22;
+        QTest::newRow("5 GHz, default font") << fiveGhzBandKey << 0;
+    }
+    void busyChannelsKeepTheirNumbers()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, fontPixels);
+        if (fontPixels > 0)
+            graph->Widget->setFont(pixelFont(fontPixels));
+        graph->Widget->resize(400, 300);
+        graph->BandKey = key;
+        const QVector<qint32>& channels = bandChannels(key);
+        NetworkList list;
+        QVector<SlotLabel> labels;
+        for (const qint32 ch : channels) {
+            list.push_back(makeNetwork(QStringLiteral("Net %1").arg(ch), -60, ch));
+            labels.append({ QString::number(ch), QStringLiteral("%1 (1)").arg(ch), 16 });
+        }
+        setNetworks(list);
+        const QImage image = paint();
+        QCOMPARE(graph->Hovers.size(), channels.size());
+        const SlotLayout l = slotLayout(graph->Widget->size(), channels.size());
+        const BelowLabelPlan plan = planBelowLabels(l, labelFont(graph->Widget->font()), labels);
+        QCOMPARE(plan.Labels.size(), channels.size());
+        const QRect under(0, l.Base + 1, graph->Widget->width(), graph->Widget->height() - l.Base);
+        for (int i = 0; i < channels.size(); ++i) {
+            const PlacedLabel& p = plan.Labels.at(i);
+            const QString number = QString::number(channels.at(i));
+            QVERIFY2(
+                p.Text == number || p.Text == number + QStringLiteral(" (1)"), qPrintable(p.Text));
+            QVERIFY2(under.contains(p.Area), qPrintable(number));
+            // Labels of one row keep apart; the glyph check below catches any
+            // overlap between the rows.
+            for (int j = 0; j < i; ++j)
+                if (plan.Labels.at(j).Pos.y() == p.Pos.y())
+                    QVERIFY2(!p.Area.intersects(plan.Labels.at(j).Area), qPrintable(number));
+            QVERIFY2(
+                showsText(image, plan.Font, p.Pos, p.Text, graphLabelColor, graphBackgroundColor),
+                qPrintable(number));
+        }
+    }
+
+    void labelsFollowTheWidgetFont()
+    {
+        graph->Widget->resize(1178, 590);
+        const SlotLayout l = layout();
+        const QRect titleArea(0, 0, graph->Widget->width(), static_cast<int>(graphMargin) - 2);
+        const QRect numberArea(
+            static_cast<int>(9 * l.SlotW + graphMargin), l.Base + 2, static_cast<int>(l.SlotW), 35);
+        QSize title[2], number[2];
+        const int pixels[2] = { 10, 18 };
+        for (int f = 0; f < 2; ++f) {
+            graph->Widget->setFont(pixelFont(pixels[f]));
+            const QImage image = paint();
+            title[f] = inkBounds(image, titleArea, graphBackgroundColor).size();
+            number[f] = inkBounds(image, numberArea, graphBackgroundColor).size();
+        }
+        QVERIFY2(title[1].height() > title[0].height() && title[1].width() > title[0].width(),
+            qPrintable(QStringLiteral("%1 %2").arg(title[0].height()).arg(title[1].height())));
+        QVERIFY2(number[1].height() > number[0].height() && number[1].width() > number[0].width(),
+            qPrintable(QStringLiteral("%1 %2").arg(number[0].height()).arg(number[1].height())));
+    }
+
     void hoverEdgesAreInclusive_data()
     {
         // 70-pixel slots: channel 6's record is x 402..468, y 300..550.

@@ -8,6 +8,7 @@
 #include "views/channel_graph.h"
 #include "views/channel_graph_tabs.h"
 #include "views/channel_load.h"
+#include "views/channel_slots.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <QToolTip>
 #include <QtTest>
 
-static NetworkList busyScan()
+namespace {
+
+NetworkList busyScan()
 {
     struct Row {
         const char* ssid;
@@ -50,6 +53,54 @@ static NetworkList busyScan()
     return list;
 }
 
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += rgbAt(image, x, y) == (colour & 0xffffffu) ? 1 : 0;
+    return count;
+}
+
+// The load bars are translucent orange: much red, some green, no blue.
+int orangePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 60 && qRed(p) > qGreen(p) && qBlue(p) < 16 ? 1 : 0;
+        }
+    return count;
+}
+
+// What every picture of a channel view must show: its background, its
+// frame, its bars, and nothing but background along its edges, where a
+// label that ran out of the widget would be cut.
+void checkViewPicture(const QImage& view, QRgb background, bool load, const QString& name)
+{
+    const int area = view.width() * view.height();
+    const int bg = pixelsOf(view, background);
+    QVERIFY2(bg > area / 2 && bg < area, qPrintable(name));
+    QVERIFY2(pixelsOf(view, framePenColor) > 500, qPrintable(name));
+    const int bars = load ? orangePixels(view)
+                          : pixelsOf(view, graphWeakBarColor) + pixelsOf(view, graphMediumBarColor)
+            + pixelsOf(view, graphStrongBarColor);
+    QVERIFY2(bars > 1000, qPrintable(name));
+    QVERIFY2(pixelsOf(view, titlePenColor) > 0, qPrintable(name));
+    const int labels
+        = pixelsOf(view, load ? loadLabelColor : graphLabelColor) + pixelsOf(view, idleLabelColor);
+    QVERIFY2(labels > 0, qPrintable(name));
+    const QRect inner = view.rect().adjusted(2, 2, -2, -2);
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            if (!inner.contains(x, y))
+                QVERIFY2(rgbAt(view, x, y) == (background & 0xffffffu),
+                    qPrintable(QStringLiteral("%1 at %2,%3").arg(name).arg(x).arg(y)));
+}
+
+} // namespace
+
 class TestChannelGraphScreens : public QObject {
     Q_OBJECT
 
@@ -78,6 +129,8 @@ private slots:
             const char* name;
         } sizes[] = { { QSize(1200, 680), "default" }, { tabs.minimumSizeHint(), "minimum" } };
         QComboBox* combos[] = { app.ChannelGraphBand, app.ChannelGraph2Band };
+        QWidget* views[] = { app.ChannelGraph->Widget, app.ChannelGraph2->Widget };
+        const QRgb backgrounds[] = { graphBackgroundColor, loadBackgroundColor };
         const char* tabNames[] = { "channel_graph", "channel_load" };
         for (const auto& s : sizes) {
             tabs.resize(s.size);
@@ -90,7 +143,12 @@ private slots:
                               .arg(QLatin1String(tabNames[t]),
                                   band == 0 ? QStringLiteral("24") : QStringLiteral("5"),
                                   QLatin1String(s.name));
-                    QVERIFY(tabs.grab().save(outPath(name)));
+                    const QImage picture = tabs.grab().toImage();
+                    QVERIFY(picture.save(outPath(name)));
+                    const QRect shown(views[t]->mapTo(&tabs, QPoint(0, 0)), views[t]->size());
+                    QVERIFY(QRect(QPoint(0, 0), picture.size()).contains(shown));
+                    checkViewPicture(picture.copy(shown).convertToFormat(QImage::Format_RGB32),
+                        backgrounds[t], t == 1, name);
                 }
             }
         }
@@ -109,7 +167,13 @@ private slots:
         }
         QLabel* tip = shownToolTipLabel();
         QVERIFY(tip);
-        QVERIFY(tip->grab().save(outPath(QStringLiteral("channel_graph_tooltip"))));
+        const QImage tipPicture = tip->grab().toImage();
+        QVERIFY(tipPicture.save(outPath(QStringLiteral("channel_graph_tooltip"))));
+        // The tip shows its lines: more than one colour, and as tall as several lines.
+        QVERIFY(tipPicture.height() > 4 * tip->fontMetrics().height());
+        QVERIFY(inkBounds(tipPicture.convertToFormat(QImage::Format_RGB32), tipPicture.rect(),
+            tipPicture.pixel(1, 1) & 0xffffffu)
+                    .isValid());
         QToolTip::hideText();
     }
 };

@@ -244,6 +244,102 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // Every channel shows its number at the smallest size, loaded or not;
+    // numbers that would touch alternate between the two rows.
+    void everyChannelNumberAtMinimumWidth_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<bool>("staggered");
+        const QStringList numbers24 { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
+            "13", "14" };
+        const QStringList numbers5 { "36", "40", "44", "48", "52", "56", "60", "64", "100", "104",
+            "108", "112", "116", "132", "136", "140", "149", "153", "157", "161", "165" };
+        QTest::newRow("2.4 GHz, idle") << defaultBandKey << false << numbers24 << false;
+        QTest::newRow("2.4 GHz, loaded") << defaultBandKey << true << numbers24 << false;
+        QTest::newRow("5 GHz, idle") << fiveGhzBandKey << false << numbers5 << true;
+        QTest::newRow("5 GHz, loaded") << fiveGhzBandKey << true << numbers5 << true;
+    }
+    void everyChannelNumberAtMinimumWidth()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, numbers);
+        QFETCH(bool, staggered);
+        view->Widget->setFont(pixelFont(13));
+        view->Widget->resize(400, 300);
+        view->BandKey = key;
+        NetworkList list;
+        if (loaded)
+            for (const QString& n : numbers)
+                list.push_back(makeNetwork("n", -60, n.toInt()));
+        view->Networks = list;
+        const QImage image = paint();
+        QCOMPARE(view->Hovers.isEmpty(), !loaded);
+        const QFont font = labelFont(view->Widget->font());
+        QCOMPARE(QFontInfo(font).pixelSize(), 11);
+        const SlotLayout l = slotLayout(view->Widget->size(), numbers.size());
+        const QFontMetrics fm(font);
+        for (int i = 0; i < numbers.size(); ++i) {
+            // A loaded channel's number starts 16 pixels left of the slot
+            // centre where the row has room, an idle one 10 pixels.
+            QPoint idlePos = channelOnlyLabelPos(l, i);
+            QPoint barPos = firstRowPos(l, barGeometry(l, i, 0), 16);
+            if (staggered && i % 2 == 1) {
+                idlePos.ry() += 15;
+                barPos.ry() += 15;
+            }
+            const QRgb pen = loaded ? loadLabelColor : idleLabelColor;
+            const bool shown
+                = showsText(image, font, idlePos, numbers.at(i), pen, loadBackgroundColor)
+                || (loaded
+                    && showsText(image, font, barPos, numbers.at(i), pen, loadBackgroundColor));
+            QVERIFY2(shown, qPrintable(numbers.at(i)));
+        }
+    }
+
+    void labelsFollowTheWidgetFont()
+    {
+        view->Widget->resize(1178, 590);
+        view->Networks = { makeNetwork("n", -60, 6) };
+        const SlotLayout l = slotLayout(view->Widget->size(), 14);
+        const QRect titleArea(0, 0, view->Widget->width(), static_cast<int>(graphMargin) - 2);
+        const QRect numberArea(
+            static_cast<int>(9 * l.SlotW + graphMargin), l.Base + 2, static_cast<int>(l.SlotW), 35);
+        const QRect loadArea(static_cast<int>(5 * l.SlotW + graphMargin), 0,
+            static_cast<int>(l.SlotW), static_cast<int>(graphMargin) - 1);
+        QSize title[2], number[2], load[2];
+        const int pixels[2] = { 10, 18 };
+        for (int f = 0; f < 2; ++f) {
+            view->Widget->setFont(pixelFont(pixels[f]));
+            const QImage image = paint();
+            title[f] = inkBounds(image, titleArea, loadBackgroundColor).size();
+            number[f] = inkBounds(image, numberArea, loadBackgroundColor).size();
+            load[f] = inkBounds(image, loadArea, loadBackgroundColor).size();
+        }
+        QVERIFY(title[1].height() > title[0].height());
+        QVERIFY(number[1].height() > number[0].height());
+        QVERIFY(number[1].width() > number[0].width());
+        QVERIFY(load[1].height() > load[0].height());
+    }
+
+    void failedPaintKeepsHovers()
+    {
+        view->Networks = { makeNetwork("Cafe", -60, 6) };
+        const QImage before = paint();
+        QCOMPARE(hoverChannels(), QVector<int>({ 5, 6, 7 }));
+        view->Networks = {};
+        // Outside a paint event begin fails: nothing is drawn, the records stay.
+        QTest::ignoreMessage(QtWarningMsg, "QWidget::paintEngine: Should no longer be called");
+        QTest::ignoreMessage(
+            QtWarningMsg, "QPainter::begin: Paint device returned engine == 0, type: 1");
+        paintChannelGraph2(*view);
+        QCOMPARE(hoverChannels(), QVector<int>({ 5, 6, 7 }));
+        paint();
+        QVERIFY(view->Hovers.isEmpty());
+    }
+
     void shownTipRendersNamesLiterally()
     {
         const QString name = QStringLiteral("<img src=x><b>big</b>");

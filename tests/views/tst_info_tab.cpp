@@ -14,6 +14,14 @@
 
 namespace {
 
+// The page's fixed texts, as a reader sees them.
+const QString fixedTextOne = QStringLiteral(
+    "Shows the Wi-Fi networks that this computer's adapter can see, with their signal "
+    "level and channel, and how crowded each channel of the 2.4 GHz and 5 GHz bands is.");
+const QString fixedTextTwo = QStringLiteral(
+    "The networks are read from an external listing program; the analyser reads no radio "
+    "itself and never connects to a network.");
+
 InfoTexts sampleTexts()
 {
     InfoTexts texts;
@@ -80,7 +88,7 @@ void inspectAndCloseNextDialog(SeenDialog* seen)
             seen->viewerText = edit->toPlainText();
         }
         for (auto* button : dialog->findChildren<QPushButton*>())
-            if (button->text() == dialogCloseCaption)
+            if (button->text() == QLatin1String("Close"))
                 button->click();
     });
     poll->start(10);
@@ -97,26 +105,26 @@ private slots:
         QTest::addColumn<QString>("secondLink");
         QTest::addColumn<QString>("expectedHtml"); // empty: no link label
         QTest::addColumn<bool>("linkButtonEnabled");
-        const QString first = infoFirstLinkFormat.arg("wifitest://a");
-        const QString second = infoSecondLinkFormat.arg("wifitest://b");
+        const QString first = "<a href=\"wifitest://a\">wifitest://a</a>";
+        const QString second = "<a href=\"wifitest://b\">wifitest://b</a>";
         QTest::newRow("no links") << ""
                                   << ""
                                   << "" << false;
-        QTest::newRow("only the second link")
+        QTest::newRow("only the second link") << ""
+                                              << "wifitest://b"
+                                              << "Documents: " + second << false;
+        QTest::newRow("only the first link") << "wifitest://a"
+                                             << ""
+                                             << "Documents: " + first << true;
+        QTest::newRow("both links") << "wifitest://a"
+                                    << "wifitest://b"
+                                    << "Documents: " + first + " \u00b7 " + second << true;
+        QTest::newRow("markup in a link is escaped")
+            << "wifitest://a?x=<b>&y"
             << ""
-            << "wifitest://b" << infoLinksPrefix + second + infoLinksSuffix << false;
-        QTest::newRow("only the first link")
-            << "wifitest://a"
-            << "" << infoLinksPrefix + first + infoLinksSuffix << true;
-        QTest::newRow("both links")
-            << "wifitest://a"
-            << "wifitest://b"
-            << infoLinksPrefix + first + infoLinksSeparator + second + infoLinksSuffix << true;
-        QTest::newRow("markup in a link is escaped") << "wifitest://a?x=<b>&y"
-                                                     << ""
-                                                     << infoLinksPrefix
-                + infoFirstLinkFormat.arg("wifitest://a?x=&lt;b&gt;&amp;y") + infoLinksSuffix
-                                                     << true;
+            << "Documents: <a "
+               "href=\"wifitest://a?x=&lt;b&gt;&amp;y\">wifitest://a?x=&lt;b&gt;&amp;y</a>"
+            << true;
     }
     void linkLabel()
     {
@@ -139,6 +147,32 @@ private slots:
             QVERIFY(label->openExternalLinks());
         }
         QCOMPARE(page->findChild<QPushButton*>("openLinkButton")->isEnabled(), linkButtonEnabled);
+    }
+
+    void buttonCaptions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("copy") << "copyInfoButton"
+                              << "Copy summary";
+        QTest::newRow("link") << "openLinkButton"
+                              << "Open web page";
+        QTest::newRow("rich text") << "htmlTextButton"
+                                   << "Guide to the tabs";
+        QTest::newRow("plain text") << "plainTextButton"
+                                    << "Files and folders";
+    }
+    void buttonCaptions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        std::unique_ptr<QWidget> page(buildInfoPage(nullptr, sampleTexts()));
+        auto* found = page->findChild<QPushButton*>(button);
+        QVERIFY(found);
+        QCOMPARE(found->text(), caption);
+        QCOMPARE(page->findChild<QLabel*>("infoTitle")->text(),
+            QStringLiteral("<span style=\"font-size:17pt; font-weight:600;\">Sample Title</span>"));
+        QCOMPARE(page->findChild<QLabel*>("infoSubtitle")->text(), QStringLiteral("Version 9.8.7"));
     }
 
     void textButtonsNeedTheirText_data()
@@ -173,13 +207,15 @@ private slots:
         texts.BuildLine.clear();
         std::unique_ptr<QWidget> page(buildInfoPage(nullptr, texts));
 
-        QVERIFY(page->findChild<QLabel*>("infoTitle")->text().contains(infoTitleFallback));
-        QCOMPARE(page->findChild<QLabel*>("infoSubtitle")->text(),
-            infoSubtitlePrefix + infoSubtitleFallback);
+        QCOMPARE(page->findChild<QLabel*>("infoTitle")->text(),
+            QStringLiteral(
+                "<span style=\"font-size:17pt; font-weight:600;\">About this program</span>"));
+        QCOMPARE(
+            page->findChild<QLabel*>("infoSubtitle")->text(), QStringLiteral("Version unknown"));
         const QString html = buildInfoPageHtml(texts);
         const QString summary = buildInfoSummary(texts);
-        for (const QString& fallback :
-            { infoTitleFallback, infoSubtitleFallback, infoBuildLineFallback }) {
+        for (const QString& fallback : { QStringLiteral("About this program"),
+                 QStringLiteral("unknown"), QStringLiteral("No build information recorded") }) {
             QVERIFY2(html.contains(fallback), qPrintable(fallback));
             QVERIFY2(summary.contains(fallback), qPrintable(fallback));
         }
@@ -190,13 +226,19 @@ private slots:
         const InfoTexts texts = sampleTexts();
         const QString html = buildInfoPageHtml(texts);
         const QString year = QString::number(QDate::currentDate().year());
+        // The build tag is the one value fixed by the build itself.
+        const QString tag = compiledBuildTexts().Tag;
         QCOMPARE(html,
-            infoPageHtmlFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
-                compiledBuildTexts().Tag, infoFixedTextOne, infoFixedTextTwo, texts.PageNote,
-                year));
+            "<h2>Sample Title</h2><p><b>Version 9.8.7</b><br>Commit: abc1234 \u00b7 Built: "
+            "2024-01-02 \u00b7 Qt: 5.15.8<br>Platform: "
+                + tag + "</p><p>" + fixedTextOne + "</p><p>" + fixedTextTwo
+                + "</p><p><i>Build notes: Sample note</i></p><p><small>This page was put "
+                  "together at start-up, in "
+                + year + ".</small></p>");
         QCOMPARE(buildInfoSummary(texts),
-            infoSummaryFormat.arg(texts.Title, texts.Subtitle, texts.BuildLine,
-                compiledBuildTexts().Tag, infoFixedTextOne, infoFixedTextTwo));
+            "Sample Title, version 9.8.7\nCommit: abc1234 \u00b7 Built: 2024-01-02 \u00b7 Qt: "
+            "5.15.8\nPlatform: "
+                + tag + "\n" + fixedTextOne + "\n" + fixedTextTwo);
     }
 
     // A placeholder inside one value must not pull in the next value.
@@ -216,23 +258,25 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("buildLine");
         QTest::addColumn<QString>("pageNote");
-        QTest::newRow("all given")
-            << "abc"
-            << "2024-05-06"
-            << "5.15.8"
-            << "n" << buildLineFormat.arg("abc", "2024-05-06", "5.15.8") << "n";
-        QTest::newRow("second part empty")
-            << "abc"
+        QTest::newRow("all given") << "abc"
+                                   << "2024-05-06"
+                                   << "5.15.8"
+                                   << "n"
+                                   << "Commit: abc \u00b7 Built: 2024-05-06 \u00b7 Qt: 5.15.8"
+                                   << "n";
+        QTest::newRow("second part empty") << "abc"
+                                           << ""
+                                           << "5.15.8"
+                                           << "n"
+                                           << "Commit: abc \u00b7 Built: undated \u00b7 Qt: 5.15.8"
+                                           << "n";
+        QTest::newRow("all empty")
             << ""
-            << "5.15.8"
-            << "n" << buildLineFormat.arg("abc", buildPartTwoFallback, "5.15.8") << "n";
-        QTest::newRow("all empty") << ""
-                                   << ""
-                                   << ""
-                                   << ""
-                                   << buildLineFormat.arg(buildPartOneFallback,
-                                          buildPartTwoFallback, buildPartThreeFallback)
-                                   << buildPartOneFallback;
+            << ""
+            << ""
+            << ""
+            << "Commit: not recorded \u00b7 Built: undated \u00b7 Qt: unknown"
+            << "not recorded";
     }
     void composeInfoTexts()
     {
@@ -308,10 +352,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("rich");
         QTest::addColumn<QString>("shownText");
-        QTest::newRow("rich text")
-            << "htmlTextButton" << htmlDialogTitle << true << "Rich bold text";
-        QTest::newRow("plain text")
-            << "plainTextButton" << plainDialogTitle << false << "Plain <b>not bold</b> text";
+        QTest::newRow("rich text") << "htmlTextButton"
+                                   << "Guide to the tabs" << true << "Rich bold text";
+        QTest::newRow("plain text") << "plainTextButton"
+                                    << "Files and folders" << false << "Plain <b>not bold</b> text";
     }
     void dialogs()
     {

@@ -354,6 +354,40 @@ private slots:
         QCOMPARE(c.alpha(), colour.alpha());
     }
 
+    // Outside a paint event QPainter::begin on a widget fails: nothing is
+    // drawn, no dot position is written and the frame cache stays empty.
+    void failedBeginWritesNothing_data()
+    {
+        QTest::addColumn<bool>("withCache");
+        QTest::newRow("full paint") << false;
+        QTest::newRow("cached paint") << true;
+    }
+    void failedBeginWritesNothing()
+    {
+        QFETCH(bool, withCache);
+        RadarFixture fixture(500, 400);
+        RadarWidget& radar = *fixture.radar;
+        const NetworkRef net = makeNetwork("Home", "ap1", -60, 30);
+        net->RadarX = -7.5;
+        net->RadarY = -8.5;
+        radar.Networks = { net };
+        RadarFrameCache cache;
+        QTest::ignoreMessage(QtWarningMsg, "QWidget::paintEngine: Should no longer be called");
+        QTest::ignoreMessage(
+            QtWarningMsg, "QPainter::begin: Paint device returned engine == 0, type: 1");
+        paintRadar(radar, withCache ? &cache : nullptr);
+        QCOMPARE(net->RadarX, -7.5);
+        QCOMPARE(net->RadarY, -8.5);
+        QVERIFY(cache.Still.isNull());
+        QVERIFY(cache.Backdrop.isNull());
+        QVERIFY(cache.Entries.empty());
+        // The next real paint draws and places the dot.
+        const QImage image = grabRadar(radar);
+        QCOMPARE(at(image, 1, 1), background);
+        QVERIFY(net->RadarX > 0 && net->RadarY > 0);
+        QVERIFY(anyPixelAround(image, QPointF(net->RadarX, net->RadarY), dot));
+    }
+
     // A repaint from the cache must give exactly the pixels of a full paint,
     // wherever the sweep stands, also after a resize and after a new scan.
     void cachedFrameMatchesAFullPaint_data()

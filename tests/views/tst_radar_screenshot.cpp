@@ -7,6 +7,20 @@
 #include <QImage>
 #include <QtTest>
 
+namespace {
+
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    const QRgb wanted = colour.rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == wanted ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
 // Renders the radar at the main window's size with a realistic scan and
 // writes it to the build folder for a person to look at.
 class TestRadarScreenshot : public QObject {
@@ -37,6 +51,19 @@ private slots:
         }
         const QImage image = radar.Widget->grab().toImage();
         QVERIFY(image.save(QStringLiteral(TEST_BUILD_DIR "/radar-1200x680.png")));
+
+        // The picture shows the backdrop, its rings and cross, the sweep,
+        // dots and their labels.
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        const int area = rgb.width() * rgb.height();
+        const int background = pixelsOf(rgb, QColor(10, 20, 30));
+        QVERIFY2(
+            background > area / 2 && background < area, qPrintable(QString::number(background)));
+        QVERIFY(pixelsOf(rgb, QColor(0, 120, 0)) > 1000);
+        QVERIFY(pixelsOf(rgb, QColor(0, 180, 0)) > 500);
+        QVERIFY(pixelsOf(rgb, QColor(0, 255, 0)) > 200);
+        QVERIFY(pixelsOf(rgb, QColor(180, 255, 180)) > 200);
+        QVERIFY(pixelsOf(rgb, QColor(200, 200, 200)) > 20);
 
         const QFontMetrics metrics(radar.Widget->font());
         const QRect inside = radar.Widget->rect();

@@ -82,11 +82,11 @@ private slots:
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QStringList>("headers");
-        const QStringList shared
-            = { ssidHeader, bssidHeader, levelHeader, channelHeader, extraValueHeader };
-        QTest::newRow("networks") << "networks" << (shared + QStringList { networksTabLabel });
-        // The details table's last two headers are its own; only their presence is checked.
-        QTest::newRow("details") << "details" << (shared + QStringList { QString(), QString() });
+        const QStringList shared = { "SSID", "BSSID", "Level (dBm)", "Channel", "Extra" };
+        QTest::newRow("networks") << "networks" << (shared + QStringList { "Signal Strength" });
+        QTest::newRow("details") << "details"
+                                 << (shared
+                                        + QStringList { "Radar angle (\u00b0)", "Level fraction" });
     }
     void startsEmptyWithHeaders()
     {
@@ -98,11 +98,7 @@ private slots:
         QCOMPARE(t->columnCount(), headers.size());
         for (int column = 0; column < headers.size(); ++column) {
             QVERIFY(t->horizontalHeaderItem(column));
-            const QString text = t->horizontalHeaderItem(column)->text();
-            if (headers[column].isEmpty())
-                QVERIFY(!text.isEmpty());
-            else
-                QCOMPARE(text, headers[column]);
+            QCOMPARE(t->horizontalHeaderItem(column)->text(), headers[column]);
         }
     }
 
@@ -131,11 +127,11 @@ private slots:
         for (const char* which : { "networks", "details" }) {
             const QString w = QString::fromLatin1(which);
             QTest::addRow("%s: channel given", which)
-                << w << 6 << 0 << QStringLiteral("6") << missingValueText;
+                << w << 6 << 0 << QStringLiteral("6") << QStringLiteral("\u2013");
             QTest::addRow("%s: no channel", which)
-                << w << 0 << 0 << missingValueText << missingValueText;
+                << w << 0 << 0 << QStringLiteral("\u2013") << QStringLiteral("\u2013");
             QTest::addRow("%s: extra value given", which)
-                << w << 149 << 7 << QStringLiteral("149") << formatExtraValue(7);
+                << w << 149 << 7 << QStringLiteral("149") << QStringLiteral("7");
         }
     }
     void sharedColumns()
@@ -184,25 +180,36 @@ private slots:
     void detailsAngleAndFraction_data()
     {
         QTest::addColumn<int>("level");
-        QTest::addColumn<double>("fraction");
-        QTest::newRow("below the scale") << -120 << 0.0;
-        QTest::newRow("at the floor") << -100 << 0.0;
-        QTest::newRow("inside") << -80 << 0.4;
-        QTest::newRow("above the scale") << -20 << 1.0;
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QString>("angleText");
+        QTest::addColumn<QString>("fractionText");
+        QTest::newRow("below the scale") << -120 << 0.0 << "0.00"
+                                         << "0.000";
+        QTest::newRow("at the floor") << -100 << 180.0 << "180.00"
+                                      << "0.000";
+        QTest::newRow("inside") << -80 << 22.5 << "22.50"
+                                << "0.400";
+        QTest::newRow("two thirds") << -67 << 337.5 << "337.50"
+                                    << "0.660";
+        QTest::newRow("at the ceiling") << -50 << 7.25 << "7.25"
+                                        << "1.000";
+        QTest::newRow("above the scale") << -20 << 90.0 << "90.00"
+                                         << "1.000";
     }
     void detailsAngleAndFraction()
     {
         QFETCH(int, level);
-        QFETCH(double, fraction);
-        QVector<Network> records = { network(QStringLiteral("A"), QStringLiteral("1"), level),
-            network(QStringLiteral("B"), QStringLiteral("2"), level) };
-        records[1].RadarAngle = 180.0;
+        QFETCH(double, angle);
+        QFETCH(QString, angleText);
+        QFETCH(QString, fractionText);
+        QVector<Network> records = { network(QStringLiteral("A"), QStringLiteral("1"), level) };
+        records[0].RadarAngle = angle;
         fillDetailsTable(*Record, toNetworkList(records));
         QTableWidget* t = Record->DetailsTable;
-        QCOMPARE(cellText(t, 0, 5), formatRadarAngle(0.0));
-        QCOMPARE(cellText(t, 1, 5), formatRadarAngle(180.0));
-        QVERIFY(formatRadarAngle(180.0).startsWith(QLatin1String("180")));
-        QCOMPARE(cellText(t, 0, 6), formatFraction(fraction));
+        QCOMPARE(t->horizontalHeaderItem(5)->text(), QStringLiteral("Radar angle (\u00b0)"));
+        QCOMPARE(t->horizontalHeaderItem(6)->text(), QStringLiteral("Level fraction"));
+        QCOMPARE(cellText(t, 0, 5), angleText);
+        QCOMPARE(cellText(t, 0, 6), fractionText);
     }
 
     void detailsColumnsFollowContents()
@@ -232,12 +239,12 @@ private slots:
     {
         QTest::addColumn<int>("percentage");
         QTest::addColumn<QString>("color");
-        QTest::newRow("100") << 100 << strongSignalColorName;
-        QTest::newRow("70 is strong") << 70 << strongSignalColorName;
-        QTest::newRow("69 is medium") << 69 << mediumSignalColorName;
-        QTest::newRow("40 is medium") << 40 << mediumSignalColorName;
-        QTest::newRow("39 is weak") << 39 << weakSignalColorName;
-        QTest::newRow("0") << 0 << weakSignalColorName;
+        QTest::newRow("100") << 100 << "#2e9e44";
+        QTest::newRow("70 is strong") << 70 << "#2e9e44";
+        QTest::newRow("69 is medium") << 69 << "#e8a317";
+        QTest::newRow("40 is medium") << 40 << "#e8a317";
+        QTest::newRow("39 is weak") << 39 << "#d64541";
+        QTest::newRow("0") << 0 << "#d64541";
     }
     void signalBands()
     {
@@ -245,9 +252,8 @@ private slots:
         QFETCH(QString, color);
         const QString sheet = signalBarStyleSheet(percentage);
         QVERIFY2(sheet.contains(color), qPrintable(sheet));
-        for (const QString& other :
-            { strongSignalColorName, mediumSignalColorName, weakSignalColorName })
-            QVERIFY(other == color || !sheet.contains(other));
+        for (const char* other : { "#2e9e44", "#e8a317", "#d64541" })
+            QVERIFY(QLatin1String(other) == color || !sheet.contains(QLatin1String(other)));
     }
 
     // The bar shows the level's percentage and paints its chunk in the band's colour.
@@ -256,16 +262,23 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("percentage");
         QTest::addColumn<QString>("chunk");
-        QTest::newRow("at the ceiling") << int(levelMax) << 100 << strongSignalColorName;
-        QTest::newRow("middle") << -75 << 50 << mediumSignalColorName;
-        QTest::newRow("low") << -90 << 20 << weakSignalColorName;
-        QTest::newRow("at the floor") << int(levelMin) << 0 << QString();
+        QTest::addColumn<QString>("text");
+        QTest::newRow("at the ceiling") << -50 << 100 << "#2e9e44"
+                                        << "100%";
+        QTest::newRow("above the ceiling") << -30 << 100 << "#2e9e44"
+                                           << "100%";
+        QTest::newRow("middle") << -75 << 50 << "#e8a317"
+                                << "50%";
+        QTest::newRow("low") << -90 << 20 << "#d64541"
+                             << "20%";
+        QTest::newRow("at the floor") << -100 << 0 << QString() << "0%";
     }
     void signalBarPaintsItsBand()
     {
         QFETCH(int, level);
         QFETCH(int, percentage);
         QFETCH(QString, chunk);
+        QFETCH(QString, text);
         fillNetworksTable(
             *Record, toNetworkList({ network(QStringLiteral("N"), QStringLiteral("1"), level) }));
         auto* bar = qobject_cast<QProgressBar*>(Record->NetTable->cellWidget(0, signalBarColumn));
@@ -275,7 +288,7 @@ private slots:
         QCOMPARE(bar->value(), percentage);
         QVERIFY(bar->isTextVisible());
         QCOMPARE(bar->alignment(), Qt::AlignCenter);
-        QCOMPARE(bar->text(), QStringLiteral("%1%").arg(percentage));
+        QCOMPARE(bar->text(), text);
         bar->resize(signalBarColumnWidth, 24);
         const QImage image = bar->grab().toImage();
         const QColor left

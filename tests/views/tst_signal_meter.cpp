@@ -65,6 +65,14 @@ bool colourNear(const QImage& image, double x, double y, const QColor& colour, i
     return false;
 }
 
+// Both texts are drawn in light colours with a strong red part, while the
+// background and every part of the gauge have almost none; so a pixel with
+// red is text, whatever share of it the font smoothing gave.
+bool isTextInk(const QColor& colour)
+{
+    return colour.red() >= 40;
+}
+
 QPointF polar(const MeterGeometry& g, double theta, double distance)
 {
     return QPointF(g.CentreX + std::cos(theta) * distance, g.CentreY - std::sin(theta) * distance);
@@ -401,14 +409,13 @@ private slots:
         Meter m(size);
         m.record->Networks.push_back(network("Home", -60));
         m.record->SelectedSsid = hasTarget ? "Home" : "";
-        const QColor colour = hasTarget ? targetTextColor : noTargetTextColor;
         const QImage image = m.render();
         const QFontMetrics metrics(m.record->Widget->font());
         const int baseline = size.height() - 20;
         int left = size.width(), top = size.height(), bottom = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == colour) {
+                if (isTextInk(image.pixelColor(x, y))) {
                     left = std::min(left, x);
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
@@ -417,6 +424,28 @@ private slots:
         QVERIFY(top >= baseline - metrics.ascent());
         QVERIFY(bottom <= baseline + metrics.descent());
         QVERIFY(bottom >= baseline - 2);
+    }
+
+    // Outside a paint event QPainter::begin on a widget fails: neither form
+    // may draw or fill its ring cache, and the next real paint is whole.
+    void failedBeginDrawsNothing()
+    {
+        Meter m;
+        m.record->Networks.push_back(network("Home", -60));
+        m.record->SelectedSsid = "Home";
+        MeterRingCache cache;
+        for (int i = 0; i < 2; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, "QWidget::paintEngine: Should no longer be called");
+            QTest::ignoreMessage(
+                QtWarningMsg, "QPainter::begin: Paint device returned engine == 0, type: 1");
+        }
+        paintSignalMeter(*m.record);
+        paintSignalMeter(*m.record, cache);
+        QCOMPARE(cache.Size, QSize());
+        QVERIFY(cache.Points.isEmpty());
+        const QImage image = m.render();
+        QCOMPARE(image.pixelColor(2, 2), background);
+        QVERIFY(countColour(image, dotColor) > 0);
     }
 
     void targetText_data()
