@@ -207,6 +207,36 @@ const TabColour tabColours[] = {
     { 5, qRgb(60, 80, 90), 500 }, // its frame
 };
 
+// What is wrong with the screenshot of the given tab, or nothing.
+QString tabProblem(const QImage& image, const QImage& previous, int tab)
+{
+    const QString name = QStringLiteral("tab %1").arg(tab);
+    if (image == previous)
+        return QStringLiteral("%1 did not show").arg(name);
+    if (distinctColours(image) <= 16)
+        return QStringLiteral("%1 shows %2 colours").arg(name).arg(distinctColours(image));
+    for (const TabColour& c : tabColours) {
+        if (c.Tab != tab)
+            continue;
+        const int found = pixelsOf(image, QColor(c.Colour));
+        if (found < c.AtLeast)
+            return QStringLiteral("%1: %2 pixels of %3")
+                .arg(name)
+                .arg(found)
+                .arg(QColor(c.Colour).name());
+    }
+    if (tab == 4) {
+        // The scan reached the channel graph: some channel has a bar.
+        const int bars = pixelsOf(image, QColor(0, 120, 200)) + pixelsOf(image, QColor(0, 200, 255))
+            + pixelsOf(image, QColor(0, 255, 180));
+        if (bars <= 1000)
+            return QStringLiteral("%1: %2 bar pixels").arg(name).arg(bars);
+    }
+    if (tab == 5 && orangePixels(image) <= 1000)
+        return QStringLiteral("%1: %2 load pixels").arg(name).arg(orangePixels(image));
+    return QString();
+}
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -258,38 +288,29 @@ private slots:
             errors.constData());
 
         // One screenshot per tab, moving on with the Right key; each must
-        // differ from the one before, or the key did not switch tabs.
+        // differ from the one before, or the key did not switch tabs. A busy
+        // machine may show a tab a little late, so each is taken again until
+        // it shows what it must or the time is up.
         QImage previous;
         for (int tab = 1; tab <= 9; ++tab) {
-            if (tab > 1) {
+            if (tab > 1)
                 x.pressKey(window, XK_Right);
-                QTest::qWait(500);
-            }
             const QString shot = QStringLiteral(TEST_BUILD_DIR "/e2e-tab-%1.png").arg(tab);
-            QVERIFY(x.screenshot(shot));
-            const QImage image(shot);
-            QVERIFY2(image != previous, qPrintable(QStringLiteral("tab %1 did not show").arg(tab)));
+            QString problem;
+            QImage image;
+            waitFor(
+                [&] {
+                    if (!x.screenshot(shot)) {
+                        problem = QStringLiteral("no screenshot");
+                        return false;
+                    }
+                    image = QImage(shot);
+                    problem = tabProblem(image, previous, tab);
+                    return problem.isEmpty();
+                },
+                8000);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
             previous = image;
-            const QString name = QStringLiteral("tab %1").arg(tab);
-            QVERIFY2(distinctColours(image) > 16, qPrintable(name));
-            for (const TabColour& c : tabColours) {
-                if (c.Tab != tab)
-                    continue;
-                const int found = pixelsOf(image, QColor(c.Colour));
-                QVERIFY2(found >= c.AtLeast,
-                    qPrintable(QStringLiteral("%1: %2 pixels of %3")
-                                   .arg(name)
-                                   .arg(found)
-                                   .arg(QColor(c.Colour).name())));
-            }
-            if (tab == 4) {
-                // The scan reached the channel graph: some channel has a bar.
-                const int bars = pixelsOf(image, QColor(0, 120, 200))
-                    + pixelsOf(image, QColor(0, 200, 255)) + pixelsOf(image, QColor(0, 255, 180));
-                QVERIFY2(bars > 1000, qPrintable(QString::number(bars)));
-            }
-            if (tab == 5)
-                QVERIFY2(orangePixels(image) > 1000, qPrintable(name));
         }
 
         x.askToClose(window);
