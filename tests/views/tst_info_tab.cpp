@@ -296,6 +296,35 @@ private slots:
         QCOMPARE(texts.HtmlText, infoTemplate().HtmlText);
     }
 
+    // What the page and its files dialog say about the analysis tool.
+    void templateDescribesTheAnalysisTool_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("guide") << infoTemplate().HtmlText
+                               << "<li><b>Analysis</b>: the channel and spectrum analysis tool. "
+                                  "In its Wi-Fi mode every scan becomes a frequency grid of the "
+                                  "chosen band; in its Sweeps mode it analyses the sweeps of a "
+                                  "sweep producer, of which this version has only a simulated "
+                                  "one.";
+        QTest::newRow("profile and session log")
+            << infoTemplate().PlainText
+            << "The same folder holds the analysis tool's parameters (analysis_profile.yaml) and "
+               "its session log (analysis_sessions.log), one line for every Start and Stop.\n";
+        QTest::newRow("exports") << infoTemplate().PlainText
+                                 << "The analysis tool's CSV reports, images and PDF documents "
+                                    "are written to your home folder as "
+                                    "wifi-analysis-<date>-<time>.csv, .png and .pdf.\n";
+    }
+
+    void templateDescribesTheAnalysisTool()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("does not have yet")));
+    }
+
     void buildInfoTabStoresThePage()
     {
         App app;
