@@ -1,112 +1,101 @@
 // The analysis tab's three exports: the CSV report of a full sweep with a
-// busy findings list, and the image and PDF of a page at the window's size.
+// busy findings list, and the image and PDF of the tab's page in the main
+// window at its starting size.
 // Baselines, measured in the same run: a report with only its header (the
 // cost of creating and closing a file) and the grab of the page alone (the
 // cost every picture export pays before it encodes anything).
 #include "analysis/analysis_tab.h"
 #include "analysis/csv_report.h"
+#include "analysis/findings.h"
 #include "analysis/page_exports.h"
+#include "analysis/peak_bars.h"
+#include "analysis/waterfall.h"
+#include "analysis_bench_window.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int sweepPoints = 512;
 constexpr int findingCount = 50;
-const QSize pageSize(1200, 680);
 
-// A page that looks like the tab: a row of controls, a table and the status
-// bar; enough widgets that grabbing it costs what grabbing the tab costs.
-struct BenchTab {
-    std::unique_ptr<QWidget> page = std::make_unique<QWidget>();
-    AnalysisTab tab;
+// The program's own analysis tab, in front in the main window at its
+// starting size of 1200 x 680: an empty one, or one after a full sweep with a
+// busy findings list, a filled waterfall and the channel peaks.
+AnalysisTab& emptyTab()
+{
+    AnalysisTab& tab = *benchWindow().Analysis;
+    tab.LastSweep = Sweep {};
+    tab.ChannelPeaks.clear();
+    tab.FindingsByTitle.clear();
+    refreshFindingsTable(tab);
+    QCoreApplication::processEvents();
+    return tab;
+}
 
-    BenchTab()
-    {
-        auto* layout = new QVBoxLayout(page.get());
-        auto* row = new QHBoxLayout;
-        for (const char* caption : { "Start", "Stop", "CSV", "Image", "PDF", "Alert test" })
-            row->addWidget(new QPushButton(QString::fromLatin1(caption)));
-        row->addWidget(new QLabel(QStringLiteral("Idle")));
-        layout->addLayout(row);
-        auto* table = new QTableWidget(findingCount, 7);
-        for (int r = 0; r < findingCount; ++r)
-            for (int c = 0; c < 7; ++c)
-                table->setItem(
-                    r, c, new QTableWidgetItem(QStringLiteral("cell %1.%2").arg(r).arg(c)));
-        layout->addWidget(table);
-        tab.StatusBar = new QStatusBar;
-        layout->addWidget(tab.StatusBar);
-        tab.Page = page.get();
-        // Grabbed without being shown, as the exports also work on a hidden tab.
-        page->resize(pageSize);
-        layout->activate();
+AnalysisTab& filledTab()
+{
+    AnalysisTab& tab = emptyTab();
+    for (int i = 0; i < sweepPoints; ++i) {
+        tab.LastSweep.Freqs.append(2400000000ULL + 195312ULL * quint64(i));
+        tab.LastSweep.Levels.append(-95.0 + (i * 37 % 500) / 10.0);
     }
-
-    void fillAnalysis()
-    {
-        for (int i = 0; i < sweepPoints; ++i) {
-            tab.LastSweep.Freqs.append(2400000000ULL + 195312ULL * quint64(i));
-            tab.LastSweep.Levels.append(-95.0 + (i * 37 % 500) / 10.0);
-        }
-        for (qint32 channel = 1; channel <= 13; ++channel)
-            tab.ChannelPeaks.insert(channel, -60.0 - channel);
-        for (int i = 0; i < findingCount; ++i) {
-            Finding finding;
-            finding.Title = QStringLiteral("Peak, unstable \"%1\"").arg(i);
-            finding.FreqHz = 2412000000ULL + 5000000ULL * quint64(i % 13);
-            finding.Level = -50.0 - i * 0.5;
-            tab.FindingsList.append(finding);
-        }
+    for (int row = 0; row < tab.Waterfall->Widget->height(); ++row)
+        feedWaterfall(*tab.Waterfall, tab.LastSweep.Freqs, tab.LastSweep.Levels);
+    for (qint32 channel = 1; channel <= 13; ++channel)
+        tab.ChannelPeaks.insert(channel, -60.0 - channel);
+    setChannelPeaks(*tab.PeakBars, tab.ChannelPeaks);
+    for (int i = 0; i < findingCount; ++i) {
+        Finding finding;
+        finding.Title = QStringLiteral("Peak, unstable \"%1\"").arg(i);
+        finding.FreqHz = 2412000000ULL + 5000000ULL * quint64(i % 13);
+        finding.Level = -50.0 - i * 0.5;
+        tab.FindingsByTitle.insert(finding.Title, finding);
     }
-};
+    refreshFindingsTable(tab);
+    QCoreApplication::processEvents();
+    return tab;
+}
 
 void BM_Baseline_CsvReport_HeaderOnly(benchmark::State& state)
 {
-    BenchTab bench;
+    AnalysisTab& tab = emptyTab();
     for (auto _ : state)
-        exportCsvReport(bench.tab);
+        exportCsvReport(tab);
 }
 
 void BM_CsvReport_512Points_50Findings(benchmark::State& state)
 {
-    BenchTab bench;
-    bench.fillAnalysis();
+    AnalysisTab& tab = filledTab();
     for (auto _ : state)
-        exportCsvReport(bench.tab);
+        exportCsvReport(tab);
+    state.counters["findings"] = tab.FindingsList.size();
 }
 
 void BM_Baseline_GrabPage_1200x680(benchmark::State& state)
 {
-    BenchTab bench;
+    AnalysisTab& tab = filledTab();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench.page->grab());
+        benchmark::DoNotOptimize(tab.Page->grab());
+    state.counters["w"] = benchWindow().Window->width();
+    state.counters["h"] = benchWindow().Window->height();
 }
 
 void BM_ImageExport_1200x680(benchmark::State& state)
 {
-    BenchTab bench;
+    AnalysisTab& tab = filledTab();
     for (auto _ : state)
-        exportImageReport(bench.tab);
+        exportImageReport(tab);
 }
 
 void BM_PdfExport_1200x680(benchmark::State& state)
 {
-    BenchTab bench;
+    AnalysisTab& tab = filledTab();
     for (auto _ : state)
-        exportPdfReport(bench.tab);
+        exportPdfReport(tab);
 }
 
 } // namespace
@@ -134,13 +123,8 @@ BENCHMARK(BM_PdfExport_1200x680)->Unit(benchmark::kMillisecond)->ComputeStatisti
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The exports write into the home directory; keep them out of the real one.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
+    isolateBenchHome();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,10 +1,12 @@
 // Time of one waterfall feed into a 1200 x 600 picture, beside the same feed
 // with the picture moved pixel by pixel (the obvious way, the baseline), and
 // of one paint of the waterfall and of the channel peak bars at the sizes
-// they have in the analysis tab.
+// they have in the analysis tab, beside a plain widget of the same size.
 
+#include "analysis/analysis_tab.h"
 #include "analysis/peak_bars.h"
 #include "analysis/waterfall.h"
+#include "analysis_bench_window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,10 +17,6 @@
 
 static constexpr int feedW = 1200;
 static constexpr int feedH = 600;
-static constexpr int waterfallW = 700;
-static constexpr int waterfallH = 560;
-static constexpr int barsW = 480;
-static constexpr int barsH = 280;
 static constexpr int sweepPoints = 512;
 static constexpr int channelCount = 25;
 static constexpr quint64 firstHz = 2400000000ULL;
@@ -95,42 +93,58 @@ static void paintLoop(benchmark::State& state, QWidget* widget)
     reportMs(state, start);
 }
 
+// The plots of the program's own analysis tab, in front in the main window,
+// painted at the sizes the layout gives them.
 static void BM_PaintWaterfall(benchmark::State& state)
 {
-    auto waterfall = newWaterfallWidget(nullptr);
-    waterfall->Widget->resize(waterfallW, waterfallH);
+    AnalysisTab& tab = *benchWindow().Analysis;
+    WaterfallWidget& waterfall = *tab.Waterfall;
     const Sweep sweep = noisySweep(sweepPoints);
-    for (int row = 0; row < waterfallH; ++row)
-        feedWaterfall(*waterfall, sweep.Freqs, sweep.Levels);
-    paintLoop(state, waterfall->Widget);
-    delete waterfall->Widget;
+    for (int row = 0; row < waterfall.Widget->height(); ++row)
+        feedWaterfall(waterfall, sweep.Freqs, sweep.Levels);
+    paintLoop(state, waterfall.Widget);
+    state.counters["w"] = waterfall.Widget->width();
+    state.counters["h"] = waterfall.Widget->height();
 }
 
 static void BM_PaintPeakBars(benchmark::State& state)
 {
-    auto bars = newChannelPeakBarsWidget(nullptr);
-    bars->Widget->resize(barsW, barsH);
+    AnalysisTab& tab = *benchWindow().Analysis;
+    ChannelPeakBarsWidget& bars = *tab.PeakBars;
     QRandomGenerator rng(7);
     QMap<qint32, double> peaks;
     for (int c = 1; c <= 13; ++c)
         peaks.insert(c, -100 + rng.bounded(60.0));
     for (int c = 36; peaks.size() < channelCount; c += 4)
         peaks.insert(c, -100 + rng.bounded(60.0));
-    setChannelPeaks(*bars, peaks);
-    paintLoop(state, bars->Widget);
-    state.counters["bars"] = static_cast<double>(bars->Items.size());
-    delete bars->Widget;
+    setChannelPeaks(bars, peaks);
+    paintLoop(state, bars.Widget);
+    state.counters["bars"] = static_cast<double>(bars.Items.size());
+    state.counters["w"] = bars.Widget->width();
+    state.counters["h"] = bars.Widget->height();
+}
+
+// The baseline of both paints: rendering a plain widget of the plot's size,
+// what any widget of that size costs before it draws anything of its own.
+static void BM_PaintBlankBaseline(benchmark::State& state)
+{
+    AnalysisTab& tab = *benchWindow().Analysis;
+    QWidget* plot = state.range(0) == 0 ? tab.Waterfall->Widget : tab.PeakBars->Widget;
+    QWidget blank;
+    blank.resize(plot->size());
+    paintLoop(state, &blank);
+    state.SetLabel(state.range(0) == 0 ? "waterfall size" : "peak bars size");
 }
 
 BENCHMARK(BM_FeedWaterfall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FeedWaterfallPixelScroll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintWaterfall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintPeakBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintBlankBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    isolateBenchHome();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,71 +2,50 @@
 // 0, 50 and 500 rows, for a quiet sweep (no finding: the table is left
 // alone) and for an alerting one (three findings: three table rebuilds),
 // beside one table rebuild on its own. The quiet update at 0 rows is the
-// baseline: what the update costs without the table.
+// baseline: what the update costs without the table. The tab is the
+// program's own, in front in the main window: the real waterfall, peak bars,
+// table and status line at their real sizes.
 
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_update.h"
 #include "analysis/findings.h"
-#include "analysis/peak_bars.h"
 #include "analysis/waterfall.h"
+#include "analysis_bench_window.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QRandomGenerator>
-#include <QStatusBar>
 #include <QTableWidget>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 static constexpr int pointCount = 512;
-static constexpr int findingColumns = 7;
-static constexpr int pageW = 1200;
-static constexpr int pageH = 680;
 static constexpr quint64 firstHz = 2400000000ULL;
 static constexpr quint64 stepHz = 200000ULL; // 512 points over about 100 MHz
 // The alerting sweep's carrier visits this many places in turn, so its
 // strongest point keeps moving and every check fires.
 static constexpr int carrierPlaces = 10;
 
-// The widgets that an update touches, laid out on a shown page as in the tab.
-struct BenchTab {
-    std::unique_ptr<QWidget> Page = std::make_unique<QWidget>();
-    AnalysisTab Tab;
-
-    explicit BenchTab(int rows)
-    {
-        auto* layout = new QVBoxLayout(Page.get());
-        Tab.Page = Page.get();
-        Tab.IndicatorLabel = new QLabel(Page.get());
-        Tab.Waterfall = newWaterfallWidget(Page.get());
-        Tab.PeakBars = newChannelPeakBarsWidget(Page.get());
-        Tab.FindingsTable = new QTableWidget(0, findingColumns, Page.get());
-        Tab.StatusBar = new QStatusBar(Page.get());
-        Tab.StatusLabel = new QLabel(Page.get());
-        layout->addWidget(Tab.IndicatorLabel);
-        layout->addWidget(Tab.FindingsTable);
-        layout->addWidget(Tab.StatusBar);
-        Tab.StatusBar->addPermanentWidget(Tab.StatusLabel);
-        Page->resize(pageW, pageH);
-        Page->show();
-        for (int n = 0; n < rows; ++n) {
-            Finding f;
-            f.Title
-                = QStringLiteral("Earlier finding %1 at %2 Hz").arg(n).arg(firstHz + n * stepHz);
-            f.Kind = 1 + n % 7;
-            f.FreqHz = firstHz + static_cast<quint64>(n) * stepHz;
-            f.Level = -60.0 + n % 30;
-            f.Occupancy = 0.1;
-            f.Score = 0.5;
-            f.Note = QStringLiteral("A finding kept from an earlier sweep");
-            Tab.FindingsByTitle.insert(f.Title, f);
-        }
-        refreshFindingsTable(Tab);
-        QCoreApplication::processEvents();
+// The program's own analysis tab, in front in the shown main window, with a
+// findings table of the given number of rows and no sweep history.
+static AnalysisTab& tabWithRows(int rows)
+{
+    AnalysisTab& tab = *benchWindow().Analysis;
+    tab.SweepHistory.clear();
+    tab.FindingsByTitle.clear();
+    for (int n = 0; n < rows; ++n) {
+        Finding f;
+        f.Title = QStringLiteral("Earlier finding %1 at %2 Hz").arg(n).arg(firstHz + n * stepHz);
+        f.Kind = 1 + n % 7;
+        f.FreqHz = firstHz + static_cast<quint64>(n) * stepHz;
+        f.Level = -60.0 + n % 30;
+        f.Occupancy = 0.1;
+        f.Score = 0.5;
+        f.Note = QStringLiteral("A finding kept from an earlier sweep");
+        tab.FindingsByTitle.insert(f.Title, f);
     }
-};
+    refreshFindingsTable(tab);
+    QCoreApplication::processEvents();
+    return tab;
+}
 
 static FrequencyList sweepFrequencies()
 {
@@ -98,7 +77,7 @@ static void BM_AnalysisTick(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
     const bool alerting = state.range(1) != 0;
-    BenchTab bench(rows);
+    AnalysisTab& tab = tabWithRows(rows);
     QRandomGenerator rng(7);
     const FrequencyList frequencies = sweepFrequencies();
     // Sweeps are made outside the timed part: a producer delivers them ready.
@@ -107,18 +86,20 @@ static void BM_AnalysisTick(benchmark::State& state)
         sweeps.append(alerting ? alertingSweep(rng, n) : quietSweep(rng));
     int n = 0;
     for (auto _ : state) {
-        analysisTick(bench.Tab, frequencies, sweeps.at(n++ % sweeps.size()));
-        benchmark::DoNotOptimize(bench.Tab.FindingsList.size());
+        analysisTick(tab, frequencies, sweeps.at(n++ % sweeps.size()));
+        benchmark::DoNotOptimize(tab.FindingsList.size());
     }
-    state.counters["table_rows"] = bench.Tab.FindingsTable->rowCount();
+    state.counters["table_rows"] = tab.FindingsTable->rowCount();
+    state.counters["waterfall_w"] = tab.Waterfall->Image.width();
+    state.counters["waterfall_h"] = tab.Waterfall->Image.height();
 }
 
 static void BM_RefreshFindingsTable(benchmark::State& state)
 {
-    BenchTab bench(static_cast<int>(state.range(0)));
+    AnalysisTab& tab = tabWithRows(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        refreshFindingsTable(bench.Tab);
-    state.counters["table_rows"] = bench.Tab.FindingsTable->rowCount();
+        refreshFindingsTable(tab);
+    state.counters["table_rows"] = tab.FindingsTable->rowCount();
 }
 
 BENCHMARK(BM_AnalysisTick)
@@ -129,8 +110,7 @@ BENCHMARK(BM_RefreshFindingsTable)->Arg(0)->Arg(50)->Arg(500)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    isolateBenchHome();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -168,7 +168,12 @@ void setIndicator(AnalysisTab& tab, const QString& text, const QString& colourNa
     const QString& foreground = colour.lightness() >= lightBackgroundLightness
         ? lightBackgroundForeground
         : darkBackgroundForeground;
-    tab.IndicatorLabel->setStyleSheet(indicatorStyleTemplate.arg(colourName, foreground));
+    const QString style = indicatorStyleTemplate.arg(colourName, foreground);
+    // Setting a style sheet polishes the label again and repaints the whole
+    // window, even when it is the one the label has; most sweeps keep the
+    // indicator as it was.
+    if (tab.IndicatorLabel->styleSheet() != style)
+        tab.IndicatorLabel->setStyleSheet(style);
 }
 
 void showTestAlert(AnalysisTab& tab)
