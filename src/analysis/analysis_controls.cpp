@@ -32,10 +32,35 @@ void onParamSliderChanged(AnalysisTab& tab, qint32 value)
         tab.StatusBar->showMessage(paramLowWarning);
 }
 
-void onAnalysisBandChanged(AnalysisTab& tab)
+void onAnalysisStartClicked(AnalysisTab& tab)
+{
+    onAnalysisStart(tab);
+}
+
+void onAnalysisStopClicked(AnalysisTab& tab)
+{
+    onAnalysisStop(tab);
+}
+
+void onAnalysisModeComboChanged(AnalysisTab& tab, qint32)
+{
+    onAnalysisModeChanged(tab);
+}
+
+void onAnalysisBandChanged(AnalysisTab& tab, qint32)
 {
     if (tab.WiFiMode)
         recomputeFromScan(tab);
+}
+
+void onRangePresetChanged(AnalysisTab& tab, qint32 index)
+{
+    applyRangePreset(tab, index);
+}
+
+void onQuickButton1Clicked(AnalysisTab& tab)
+{
+    applyRangePreset(tab, 0);
 }
 
 void onQuickButton2Clicked(AnalysisTab& tab)
@@ -44,11 +69,37 @@ void onQuickButton2Clicked(AnalysisTab& tab)
     tab.ScenarioCombo->setCurrentIndex(channelComparisonScenario);
 }
 
+// Deliberately the same as the first quick button.
+void onQuickButton3Clicked(AnalysisTab& tab)
+{
+    applyRangePreset(tab, 0);
+}
+
 void onQuickButton4Clicked(AnalysisTab& tab)
 {
     applyRangePreset(tab, 0);
     tab.ScenarioCombo->setCurrentIndex(extendedMonitoringScenario);
     tab.OptionCheckB->setChecked(true);
+}
+
+void onCsvExportClicked(AnalysisTab& tab)
+{
+    exportCsvReport(tab);
+}
+
+void onImageExportClicked(AnalysisTab& tab)
+{
+    exportImageReport(tab);
+}
+
+void onPdfExportClicked(AnalysisTab& tab)
+{
+    exportPdfReport(tab);
+}
+
+void onAlertTestClicked(AnalysisTab& tab)
+{
+    showTestAlert(tab);
 }
 
 // The page is the context of every connection, so none outlives the widgets.
@@ -70,22 +121,22 @@ void onIndex(AnalysisTab& tab, QComboBox* combo, void (*handler)(AnalysisTab&, q
 
 void connectAnalysisHandlers(AnalysisTab& tab)
 {
-    onClick(tab, tab.StartButton, onAnalysisStart);
-    onClick(tab, tab.StopButton, onAnalysisStop);
-    onIndex(tab, tab.ModeCombo, [](AnalysisTab& t, qint32) { onAnalysisModeChanged(t); });
-    onIndex(tab, tab.BandCombo, [](AnalysisTab& t, qint32) { onAnalysisBandChanged(t); });
+    onClick(tab, tab.StartButton, onAnalysisStartClicked);
+    onClick(tab, tab.StopButton, onAnalysisStopClicked);
+    onIndex(tab, tab.ModeCombo, onAnalysisModeComboChanged);
+    onIndex(tab, tab.BandCombo, onAnalysisBandChanged);
     AnalysisTab* record = &tab;
     QObject::connect(tab.ParamSlider, &QAbstractSlider::valueChanged, tab.Page,
         [record](int value) { onParamSliderChanged(*record, value); });
-    onIndex(tab, tab.RangePresetCombo, applyRangePreset);
-    onClick(tab, tab.QuickButton1, [](AnalysisTab& t) { applyRangePreset(t, 0); });
+    onIndex(tab, tab.RangePresetCombo, onRangePresetChanged);
+    onClick(tab, tab.QuickButton1, onQuickButton1Clicked);
     onClick(tab, tab.QuickButton2, onQuickButton2Clicked);
-    onClick(tab, tab.QuickButton3, [](AnalysisTab& t) { applyRangePreset(t, 0); });
+    onClick(tab, tab.QuickButton3, onQuickButton3Clicked);
     onClick(tab, tab.QuickButton4, onQuickButton4Clicked);
-    onClick(tab, tab.CsvButton, exportCsvReport);
-    onClick(tab, tab.ImageButton, exportImageReport);
-    onClick(tab, tab.PdfButton, exportPdfReport);
-    onClick(tab, tab.AlertTestButton, showTestAlert);
+    onClick(tab, tab.CsvButton, onCsvExportClicked);
+    onClick(tab, tab.ImageButton, onImageExportClicked);
+    onClick(tab, tab.PdfButton, onPdfExportClicked);
+    onClick(tab, tab.AlertTestButton, onAlertTestClicked);
 }
 
 void applyRangePreset(AnalysisTab& tab, qint32 index)

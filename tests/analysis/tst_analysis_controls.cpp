@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,57 @@ private slots:
         Tab->BandCombo->setCurrentIndex(2);
         QVERIFY(Tab->LastSweep.Freqs.isEmpty());
         QVERIFY(Tab->ChannelPeaks.isEmpty());
+    }
+
+    // Each button reaches its own action: a swapped or missing connection
+    // shows another message or none.
+    void buttonsReachTheirActions_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("messageStart");
+        QTest::newRow("Start") << "Start"
+                               << "Option A is ticked. Start saves the parameters";
+        QTest::newRow("CSV") << "Export CSV"
+                             << "CSV report saved to ";
+        QTest::newRow("image") << "Export image"
+                               << "Image saved to ";
+        QTest::newRow("PDF") << "Export PDF"
+                             << "PDF saved to ";
+        QTest::newRow("test alert")
+            << "Test alert"
+            << "Test alert: this is how an alert looks. Nothing was detected.";
+    }
+    void buttonsReachTheirActions()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, messageStart);
+        QPushButton* pressed = nullptr;
+        for (QPushButton* b : Tab->Page->findChildren<QPushButton*>())
+            if (b->text() == button)
+                pressed = b;
+        QVERIFY(pressed != nullptr);
+        pressed->click();
+        QVERIFY2(Tab->StatusBar->currentMessage().startsWith(messageStart),
+            qPrintable(Tab->StatusBar->currentMessage()));
+        if (button == QLatin1String("Test alert"))
+            QCOMPARE(Tab->IndicatorLabel->text(), QStringLiteral("Test alert"));
+    }
+
+    void startAndStopButtonsSwitchTheRun()
+    {
+        Tab->OptionCheckA->setChecked(true);
+        Tab->StartButton->click();
+        QVERIFY(!Tab->StartButton->isEnabled());
+        QVERIFY(Tab->StopButton->isEnabled());
+        Tab->StopButton->click();
+        QVERIFY(Tab->StartButton->isEnabled());
+        QVERIFY(!Tab->StopButton->isEnabled());
+        QFile log(Fixture.Home.filePath(QStringLiteral("Wi-Fi Analyser/analysis_sessions.log")));
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QList<QByteArray> lines = log.readAll().split('\n');
+        QCOMPARE(lines.size(), 3); // two lines and the empty rest after the last line feed
+        QVERIFY(lines.at(0).contains(", start, 2400000000, 2485000000, "));
+        QVERIFY(lines.at(1).contains(", stop, 0, 0, "));
     }
 };
 
