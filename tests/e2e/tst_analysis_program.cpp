@@ -1,0 +1,255 @@
+// The analysis tab of the real program, driven from the keyboard: empty in
+// its default mode without a sweep producer, and in the Wi-Fi mode a
+// waterfall that shows where the scanned networks are.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Last: the X11 headers define macros that clash with Qt's names.
+#include "x_server.h"
+
+namespace {
+
+const QString windowTitle = QStringLiteral("Wi-Fi Analyser");
+
+// The analysis tab is the sixth; the window opens on the first.
+constexpr int rightPressesToAnalysis = 5;
+
+// Tab presses from the tab bar to the mode choice. The focus follows the
+// order in which the tab's widgets are made, skipping disabled ones: Start,
+// range preset, range start, range end, slider, scenario, option A,
+// option B, optional-value check, optional-value entry, mode. Stop, the
+// source choice (there is no choice of producer) and the auxiliary source
+// are disabled in the default mode.
+constexpr int tabPressesToModeChoice = 11;
+
+constexpr QRgb waterfallBackground = qRgb(15, 20, 30);
+constexpr QRgb waterfallFill = qRgb(10, 10, 20);
+constexpr int waterfallMinimumWidth = 400;
+constexpr int waterfallMinimumHeight = 300;
+// The caption sits in the waterfall's top left corner, below its first rows.
+constexpr int captionHeight = 30;
+constexpr int rowsAboveCaption = 3;
+
+// The 2.4 GHz view: 256 points from 2400 to 2485 MHz.
+constexpr double band24LowMhz = 2400;
+constexpr double band24HighMhz = 2485;
+constexpr int gridPoints = 256;
+
+// The top left block of at least minimumWidth pixels of one colour, grown
+// down as far as both its side columns keep the colour; empty if none.
+QRect blockOf(const QImage& image, QRgb colour, int minimumWidth)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        int x = 0;
+        while (x < image.width()) {
+            if (image.pixel(x, y) != colour) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < image.width() && image.pixel(end, y) == colour)
+                ++end;
+            if (end - x >= minimumWidth) {
+                int bottom = y;
+                while (bottom + 1 < image.height() && image.pixel(x, bottom + 1) == colour
+                    && image.pixel(end - 1, bottom + 1) == colour)
+                    ++bottom;
+                return QRect(QPoint(x, y), QPoint(end - 1, bottom));
+            }
+            x = end;
+        }
+    }
+    return QRect();
+}
+
+// Pixels of the area that are not of the colour, leaving out the caption.
+int otherPixels(const QImage& image, const QRect& area, QRgb colour)
+{
+    const QRect caption(area.topLeft(), QSize(area.width() / 2, captionHeight));
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) != colour && !caption.contains(x, y) ? 1 : 0;
+    return count;
+}
+
+// The screen column of the waterfall that shows this frequency of the
+// 2.4 GHz view: point i covers the columns x with x * 256 / width == i.
+int columnOf(const QRect& area, double mhz)
+{
+    const double point = (mhz - band24LowMhz) / (band24HighMhz - band24LowMhz) * (gridPoints - 1);
+    return area.left() + static_cast<int>((point + 0.5) * area.width() / gridPoints);
+}
+
+QString describe(const QImage& image, int x, int y)
+{
+    const QColor c(image.pixel(x, y));
+    return QStringLiteral("(%1, %2): %3,%4,%5")
+        .arg(x)
+        .arg(y)
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue());
+}
+
+} // namespace
+
+class TestAnalysisProgram : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Home;
+
+    QProcessEnvironment environment(const XServer& x) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.Name));
+        env.insert(QStringLiteral("HOME"), Home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.path());
+        env.insert(QStringLiteral("WIFI_LISTING_BACKEND"), QStringLiteral("simulation"));
+        // The default mode must stay without sweeps.
+        env.remove(QStringLiteral("WIFI_SWEEP_PRODUCER"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    // The shortest scan period keeps the wait for several scans short.
+    void writeSettings() const
+    {
+        const QString folder = Home.filePath(windowTitle);
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/settings.yaml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("interval_ms: 1000\n");
+    }
+
+private slots:
+    void wifiModeWaterfallShowsTheChannels()
+    {
+        QProcess standIn;
+        standIn.start(QStringLiteral(WIFI_LISTING_BIN),
+            { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
+                QStringLiteral("mode=bssid") });
+        standIn.waitForFinished(10000);
+        if (!standIn.readAllStandardOutput().contains("BSSID"))
+            QSKIP("the listing stand-in does not list networks");
+        writeSettings();
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        program.setProcessEnvironment(environment(x));
+        program.start(QStringLiteral(WIFI_ANALYSER_BIN), QStringList());
+        QVERIFY(program.waitForStarted());
+        Window window = 0;
+        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+
+        QByteArray errors;
+        auto scansApplied = [&] {
+            errors += program.readAllStandardError();
+            return errors.count("Scan applied:");
+        };
+        QVERIFY2(waitFor([&] { return scansApplied() >= 1; }, 6000), errors.constData());
+
+        for (int press = 0; press < rightPressesToAnalysis; ++press) {
+            x.pressKey(window, XK_Right);
+            QTest::qWait(100);
+        }
+
+        // The default mode gets no sweeps here: the waterfall is its bare
+        // background with the caption.
+        const QString sweepShot = QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-sweep.png");
+        QImage before;
+        QRect area;
+        QVERIFY2(waitFor(
+                     [&] {
+                         if (!x.screenshot(sweepShot))
+                             return false;
+                         before = QImage(sweepShot);
+                         area = blockOf(before, waterfallBackground, waterfallMinimumWidth);
+                         return area.height() >= waterfallMinimumHeight;
+                     },
+                     5000),
+            "no empty waterfall on the analysis tab");
+        QVERIFY2(area.width() >= waterfallMinimumWidth, qPrintable(QString::number(area.width())));
+        QCOMPARE(otherPixels(before, area, waterfallBackground), 0);
+
+        for (int press = 0; press < tabPressesToModeChoice; ++press)
+            x.pressKey(window, XK_Tab);
+        x.pressKey(window, XK_Down);
+
+        // Entering the mode draws the last scan; three more scans follow.
+        const int scansAtSwitch = scansApplied();
+        QVERIFY2(waitFor([&] { return scansApplied() >= scansAtSwitch + 3; }, 10000),
+            errors.constData());
+        const QString wifiShot = QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-wifi.png");
+        QImage after;
+        const int top = area.top();
+        auto fed = [&](int y) {
+            for (int column = area.left(); column <= area.right(); ++column) {
+                const QRgb pixel = after.pixel(column, y);
+                if (pixel == waterfallFill || pixel == waterfallBackground)
+                    return false;
+            }
+            return true;
+        };
+        const bool drawn = waitFor(
+            [&] {
+                if (!x.screenshot(wifiShot))
+                    return false;
+                after = QImage(wifiShot);
+                return fed(top + rowsAboveCaption - 1);
+            },
+            5000);
+        QVERIFY2(drawn,
+            qPrintable(QStringLiteral("the Wi-Fi mode fed no rows; is the mode choice the "
+                                      "widget %1 Tab presses on? top left %2")
+                           .arg(tabPressesToModeChoice)
+                           .arg(describe(after, area.left(), top))));
+
+        // The fed image covers the whole plot; below the fed rows it is still
+        // the fill colour.
+        for (int column = area.left(); column <= area.right(); ++column)
+            QVERIFY2(after.pixel(column, area.bottom()) == waterfallFill,
+                qPrintable(describe(after, column, area.bottom())));
+        for (int row = 0; row < rowsAboveCaption; ++row)
+            QVERIFY2(fed(top + row), qPrintable(QString::number(row)));
+
+        // Not flat: the levels along the band give many colours.
+        QSet<QRgb> colours;
+        for (int column = area.left(); column <= area.right(); ++column)
+            colours.insert(after.pixel(column, top));
+        QVERIFY2(colours.size() >= 10, qPrintable(QString::number(colours.size())));
+
+        // The ramp's red grows with the level, 255 for 60 dB. The strongest
+        // networks sit on channels 1, 6 and 11; the band's ends lie outside
+        // every channel. The margin of about 5 dB leaves room for the
+        // simulated levels' drift.
+        auto heatAt = [&](double mhz) { return qRed(after.pixel(columnOf(area, mhz), top)); };
+        const int lowEnd = qRed(after.pixel(area.left(), top));
+        const int highEnd = qRed(after.pixel(area.right(), top));
+        const QString heats = QStringLiteral("ends %1 %2, channels 1 %3, 6 %4, 11 %5")
+                                  .arg(lowEnd)
+                                  .arg(highEnd)
+                                  .arg(heatAt(2412))
+                                  .arg(heatAt(2437))
+                                  .arg(heatAt(2462));
+        for (double channelMhz : { 2412.0, 2437.0, 2462.0 }) {
+            QVERIFY2(heatAt(channelMhz) >= lowEnd + 20, qPrintable(heats));
+            QVERIFY2(heatAt(channelMhz) >= highEnd + 20, qPrintable(heats));
+        }
+
+        x.askToClose(window);
+        QVERIFY(program.waitForFinished(3000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalysisProgram)
+#include "tst_analysis_program.moc"
