@@ -204,12 +204,11 @@ struct ParserState {
     {
         if (!keys.insert(result, network, accessPoint, static_cast<int>(result.size())))
             return;
-        Network record;
+        Network& record = result.emplace_back();
         record.Ssid = network;
         record.Bssid = accessPoint;
         record.Level = level;
         record.Channel = emitChannel;
-        result.push_back(std::move(record));
     }
 };
 
