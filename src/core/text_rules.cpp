@@ -2,6 +2,22 @@
 
 #include <limits>
 
+namespace {
+
+// Qt's QChar::toLower leaves a letter alone when its full lower-case form
+// is more than one character. Of the letters Qt knows, only U+0130 (capital
+// I with dot above) has a simple lower-case mapping of its own, U+0069, that
+// Qt therefore misses.
+constexpr char16_t capitalIWithDotAbove = 0x0130;
+constexpr char16_t smallI = 0x0069;
+
+QChar lowerSimple(QChar c)
+{
+    return c.unicode() == capitalIWithDotAbove ? QChar(smallI) : c.toLower();
+}
+
+} // namespace
+
 QString textFromBytes(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes.constData(), bytes.size());
@@ -34,7 +50,7 @@ QString toLowerSimple(QStringView text)
             const char16_t u = c.unicode();
             out.append(QChar(u >= 'A' && u <= 'Z' ? u + 32 : u));
         } else {
-            out.append(c.toLower());
+            out.append(lowerSimple(c));
         }
     }
     return out;

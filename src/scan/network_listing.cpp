@@ -17,61 +17,99 @@ constexpr QChar keySeparator = QLatin1Char('\n');
 constexpr std::string_view signalWord = listing::signalWord;
 constexpr std::string_view longChannelWord = listing::longChannelWord;
 constexpr std::string_view shortChannelWord = listing::shortChannelWord;
+static_assert(signalWord.size() >= 3 && longChannelWord.size() >= 3 && shortChannelWord.size() >= 3,
+    "lineHints looks for the first three letters of each word");
 
-// Which of the three words the lower-cased line contains. Listing lines are
-// nearly always ASCII, where lower-casing is A-Z to a-z, so one pass over the
-// line compares letters with bit 5 set and needs no copy. A line with other
-// characters that the pass did not match goes through the full simple case
-// mapping as well, since some non-ASCII letters lower-case to ASCII ones.
-struct LineWords {
+// What a line that is neither a network nor an access-point line is. A
+// signal line is never examined as a channel line, so once a line is known
+// to be a signal line the rest of it does not matter.
+enum class LineKind { signal, channel, other };
+
+// What one cheap pass over a line found. The words are looked for by their
+// first three letters in either ASCII case, so a hint is only a hint; the
+// percentage mark and a character outside ASCII are certain.
+struct LineHints {
     bool percentMark = false;
-    bool signal = false;
-    bool channel = false;
+    bool signalStart = false;
+    bool channelStart = false;
+    bool nonAscii = false;
 };
 
-// Whether word (lower-case ASCII letters) starts at t[at], ignoring ASCII case.
-bool wordAt(QStringView t, qsizetype at, std::string_view word)
+// Most lines hold none of the words, so this pass decides most lines alone.
+// It has no branches in its loop, so the compiler can turn it into vector
+// instructions; 16-bit accumulators rather than bools keep it so.
+LineHints lineHints(QStringView t)
 {
-    if (t.size() - at < static_cast<qsizetype>(word.size()))
-        return false;
-    for (size_t k = 1; k < word.size(); ++k)
-        if ((t[at + static_cast<qsizetype>(k)].unicode() | 0x20) != word[k])
-            return false;
-    return true;
+    const auto starts = [](quint16 a, quint16 b, quint16 c, std::string_view word) -> quint16 {
+        return (a == word[0]) & (b == word[1]) & (c == word[2]);
+    };
+    const char16_t* u = reinterpret_cast<const char16_t*>(t.utf16());
+    const qsizetype n = t.size();
+    quint16 bits = 0;
+    quint16 percentMark = 0;
+    quint16 signalStart = 0;
+    quint16 channelStart = 0;
+    qsizetype i = 0;
+    for (; i + 2 < n; ++i) {
+        bits |= u[i];
+        percentMark |= u[i] == listing::percentMark;
+        const quint16 a = u[i] | 0x20;
+        const quint16 b = u[i + 1] | 0x20;
+        const quint16 c = u[i + 2] | 0x20;
+        signalStart |= starts(a, b, c, signalWord);
+        channelStart |= starts(a, b, c, longChannelWord) | starts(a, b, c, shortChannelWord);
+    }
+    for (; i < n; ++i) {
+        bits |= u[i];
+        percentMark |= u[i] == listing::percentMark;
+    }
+    return { percentMark != 0, signalStart != 0, channelStart != 0, bits >= 0x80 };
 }
 
-LineWords findWords(QStringView t)
+// Whether t holds word (lower-case ASCII letters) with its letters in either
+// ASCII case: in ASCII text that is what lower-casing the line and searching
+// it finds.
+bool containsAsciiWord(QStringView t, std::string_view word)
 {
-    LineWords words;
-    bool shortChannel = false;
-    bool ascii = true;
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = t[i].unicode();
-        if (u == listing::percentMark)
-            words.percentMark = true;
-        if (u >= 0x80) {
-            ascii = false;
-            continue;
-        }
-        const char16_t c = u | 0x20;
-        if (c == signalWord[0] && !words.signal)
-            words.signal = wordAt(t, i, signalWord);
-        else if (c == longChannelWord[0] && !words.channel)
-            words.channel = wordAt(t, i, longChannelWord);
-        else if (c == shortChannelWord[0] && !shortChannel)
-            shortChannel = wordAt(t, i, shortChannelWord);
+    const qsizetype last = t.size() - static_cast<qsizetype>(word.size());
+    for (qsizetype at = 0; at <= last; ++at) {
+        size_t k = 0;
+        while (k < word.size() && (t[at + static_cast<qsizetype>(k)].unicode() | 0x20) == word[k])
+            ++k;
+        if (k == word.size())
+            return true;
     }
-    words.channel = words.channel || shortChannel;
-    if (!ascii && !(words.signal && words.channel)) {
-        const QString lower = toLowerSimple(t);
-        const auto has = [&lower](std::string_view word) {
-            return lower.contains(QLatin1String(word.data(), static_cast<int>(word.size())));
-        };
-        words.signal = words.signal || has(signalWord);
-        words.channel = words.channel || has(longChannelWord) || has(shortChannelWord);
-    }
-    return words;
+    return false;
+}
+
+// The rules as they read, for the rare line with characters outside ASCII:
+// some of them lower-case to ASCII letters (the Kelvin sign to k).
+LineKind classifyByLowerCase(QStringView t)
+{
+    const QString lower = toLowerSimple(t);
+    const auto has = [&lower](std::string_view word) {
+        return lower.contains(QLatin1String(word.data(), static_cast<int>(word.size())));
+    };
+    if (t.contains(QLatin1Char(listing::percentMark)) || has(signalWord))
+        return LineKind::signal;
+    if (has(longChannelWord) || has(shortChannelWord))
+        return LineKind::channel;
+    return LineKind::other;
+}
+
+LineKind classifyLine(QStringView t)
+{
+    const LineHints hints = lineHints(t);
+    if (hints.percentMark)
+        return LineKind::signal;
+    if (hints.nonAscii)
+        return classifyByLowerCase(t);
+    if (hints.signalStart && containsAsciiWord(t, signalWord))
+        return LineKind::signal;
+    if (hints.channelStart
+        && (containsAsciiWord(t, longChannelWord) || containsAsciiWord(t, shortChannelWord)))
+        return LineKind::channel;
+    return LineKind::other;
 }
 
 // Byte-for-byte prefix test of an ASCII prefix.
@@ -101,8 +139,8 @@ class EmittedKeys {
 public:
     // Whether the key of (name, accessPoint) is new; if so, it is added as
     // the key of record number index.
-    bool insert(
-        const QVector<Network>& records, const QString& name, const QString& accessPoint, int index)
+    bool insert(const std::vector<Network>& records, const QString& name,
+        const QString& accessPoint, int index)
     {
         if ((count_ + 1) * 2 > static_cast<int>(slots_.size()))
             grow();
@@ -157,19 +195,20 @@ struct ParserState {
     qint32 level = 0;
     qint32 channel = 0;
     bool pending = false;
-    QVector<Network> result;
+    // Grown as a std::vector, which moves its records when it grows where a
+    // QVector of them would copy each one.
+    std::vector<Network> result;
     EmittedKeys keys;
 
     void emitRecord(qint32 emitChannel)
     {
-        if (!keys.insert(result, network, accessPoint, result.size()))
+        if (!keys.insert(result, network, accessPoint, static_cast<int>(result.size())))
             return;
-        Network record;
+        Network& record = result.emplace_back();
         record.Ssid = network;
         record.Bssid = accessPoint;
         record.Level = level;
         record.Channel = emitChannel;
-        result.append(record);
     }
 };
 
@@ -250,13 +289,13 @@ void parseLine(ParserState& s, QStringView t)
         s.pending = false;
         return;
     }
-    const LineWords words = findWords(t);
-    if (words.percentMark || words.signal) {
+    const LineKind kind = classifyLine(t);
+    if (kind == LineKind::signal) {
         if (signalLevel(t, &s.level))
             s.pending = true;
         return;
     }
-    if (words.channel) {
+    if (kind == LineKind::channel) {
         qint32 channel = s.channel;
         channelNumber(t, &channel);
         s.channel = channel;
@@ -286,5 +325,9 @@ QVector<Network> parseNetworks(const QByteArray& output)
     }
     if (state.pending)
         state.emitRecord(state.channel);
-    return state.result;
+    QVector<Network> records;
+    records.reserve(static_cast<int>(state.result.size()));
+    for (Network& record : state.result)
+        records.append(std::move(record));
+    return records;
 }

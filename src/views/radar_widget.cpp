@@ -36,8 +36,9 @@ std::shared_ptr<RadarWidget> newRadarWidget(QWidget* parent)
     };
 
     radar->SweepTimer = new QTimer(widget);
-    QObject::connect(
-        radar->SweepTimer, &QTimer::timeout, widget, [radar] { onRadarSweepTick(*radar); });
+    auto strip = std::make_shared<RadarSweepStrip>();
+    QObject::connect(radar->SweepTimer, &QTimer::timeout, widget,
+        [radar, strip] { onRadarSweepTick(*radar, strip.get()); });
     radar->SweepTimer->start(radarSweepIntervalMs);
 
     widget->setMouseTracking(true);
@@ -67,7 +68,7 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks)
     }
 }
 
-void onRadarSweepTick(RadarWidget& radar)
+void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip)
 {
     const double before = radar.SweepAngle;
     radar.SweepAngle += radarSweepStep;
@@ -80,8 +81,12 @@ void onRadarSweepTick(RadarWidget& radar)
     // where the line was and where it is now are already right on screen, and
     // neither repainting nor sending them again changes what shows.
     const QSize size = radar.Widget->size();
-    radar.Widget->update(
-        radarSweepRegion(size, before).united(radarSweepRegion(size, radar.SweepAngle)));
+    const bool known = strip && strip->Size == size && strip->Angle == before;
+    const QRegion was = known ? strip->Region : radarSweepRegion(size, before);
+    const QRegion now = radarSweepRegion(size, radar.SweepAngle);
+    if (strip)
+        *strip = RadarSweepStrip { size, radar.SweepAngle, now };
+    radar.Widget->update(was.united(now));
 }
 
 void onRadarPaint(RadarWidget& radar, QPaintEvent*, RadarFrameCache* cache)

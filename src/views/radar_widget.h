@@ -3,6 +3,8 @@
 #include "core/network.h"
 
 #include <QHash>
+#include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -42,7 +44,16 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks);
 // Bssid, else Ssid; empty when the network has neither.
 QString radarHistoryKey(const Network& network);
 
-void onRadarSweepTick(RadarWidget& radar);
+// Where the sweep line stood after the last tick, and the strip it covered
+// there: the next tick repaints that strip again, so it need not compute it
+// twice.
+struct RadarSweepStrip {
+    QSize Size;
+    double Angle = -1;
+    QRegion Region;
+};
+
+void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip = nullptr);
 void onRadarPaint(RadarWidget& radar, QPaintEvent* event, RadarFrameCache* cache = nullptr);
 void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event);
 void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event);

@@ -42,6 +42,10 @@ private slots:
             "\n\n  \n\t\nName : a\n\n\n\nName : b\n\n") << QStringList { "a|a", "b|b" };
         QTest::newRow("keys in any case with white space around") << QByteArray(
             "  NAME   :  wlan0 \n sTaTe\t: up\n") << QStringList { "wlan0|wlan0 (up)" };
+        // U+0130 lower-cases to a plain i, which Qt's own lower-casing misses.
+        QTest::newRow("key with a capital dotted I")
+            << QString::fromUtf16(u"Name : w\nDESCR\u0130PTION : Intel AX\n").toUtf8()
+            << QStringList { "w|w (Intel AX)" };
         QTest::newRow("value keeps further separators")
             << QByteArray("Name : a:b : c\n") << QStringList { "a:b : c|a:b : c" };
         QTest::newRow("description equal to the name ignoring case")

@@ -126,6 +126,10 @@ private slots:
             << utf8(u"BSSID 1 : x\nSignal : 80%\nKanal : 36\n"
                     u"BSSID 2 : y\nSignal : 80%\n\u212aANAL : 40\n")
             << QStringList { "|x|-60|36", "|y|-60|40" };
+        // U+0130 lower-cases to a plain i, so the line holds the signal word.
+        QTest::newRow("signal word with a capital dotted I is a signal line only")
+            << utf8(u"BSSID 1 : x\nSignal : 80%\nS\u0130GNAL kanal 7\n")
+            << QStringList { "|x|-60|0" };
         QTest::newRow("numbers that do not fit 32 bits") << QByteArray(
             "BSSID 1 : x\nSignal : 4294967376%\nSignal : 2147483648%\n"
             "Signal : 60%\nChannel : 2147483648\n") << QStringList { "|x|-70|0" };
