@@ -140,8 +140,7 @@ inline const QString darkBackgroundForeground = QStringLiteral("#ffffff");
 // Background colour name, then foreground colour name.
 inline const QString indicatorStyleTemplate = QStringLiteral(
     "QLabel { background-color: %1; color: %2; border-radius: 4px; padding: 2px 8px; }");
-inline const QString testAlertMessage
-    = QStringLiteral("Test alert only: nothing was detected.");
+inline const QString testAlertMessage = QStringLiteral("Test alert only: nothing was detected.");
 
 // ---- Findings
 
@@ -178,8 +177,8 @@ inline const QString findingsMessage
 inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %1");
 // One text for both places it shows: when Start has just ticked option A
 // (nothing started yet) and when a run has started.
-inline const QString startNotice = QStringLiteral(
-    "Option A is ticked. Start saves the parameters, logs the run and starts the timed CSV report.");
+inline const QString startNotice = QStringLiteral("Option A is ticked. Start saves the parameters, "
+                                                  "logs the run and starts the timed CSV report.");
 inline const QString wifiModeStartNotice = QStringLiteral(
     "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
 inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
