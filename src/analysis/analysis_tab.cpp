@@ -64,6 +64,9 @@ void buildTopRow(AnalysisTab& tab)
     tab.ParamSlider = new QSlider(Qt::Horizontal, page);
     tab.ParamSlider->setRange(sliderMinimum, sliderMaximum);
     tab.ParamSlider->setValue(sliderInitialValue);
+    // When the row is short of room the range entries give way first; a
+    // slider squeezed to its handle cannot be used.
+    tab.ParamSlider->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     tab.ParamSliderLabel = new QLabel(paramSliderInitialText, page);
     QStringList scenarios;
     for (const QString& item : scenarioItems)
@@ -91,6 +94,10 @@ void buildOptionRow(AnalysisTab& tab)
     tab.ModeCombo = newCombo(page, { sweepModeItem, wifiModeItem });
     tab.BandCombo = newCombo(page, { band24Item, band5Item, bothBandsItem });
     tab.IndicatorLabel = new QLabel(idleIndicatorText, page);
+    // A badge as large as its text: in the row it would otherwise grow to
+    // the row's full height and take a share of the page's spare height.
+    tab.IndicatorLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    tab.IndicatorLabel->setAlignment(Qt::AlignCenter);
     setIndicator(tab, idleIndicatorText, idleIndicatorColorName);
 
     for (QWidget* w : std::initializer_list<QWidget*> { tab.OptionCheckA, tab.OptionCheckB,
@@ -135,6 +142,8 @@ void buildFindingsTable(AnalysisTab& tab, QWidget* panel)
 void buildPlots(AnalysisTab& tab)
 {
     tab.Splitter = new QSplitter(Qt::Horizontal, tab.Page);
+    // The plots take the page's spare height; the control rows keep theirs.
+    tab.Splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     tab.Waterfall = newWaterfallWidget(tab.Splitter);
     tab.Splitter->addWidget(tab.Waterfall->Widget);
     auto* panel = new QWidget(tab.Splitter);
@@ -151,7 +160,11 @@ void buildStatusBar(AnalysisTab& tab)
 {
     tab.StatusBar = new QStatusBar(tab.Page);
     tab.StatusLabel = new QLabel(statusLabelInitialText, tab.Page);
-    tab.StatusBar->addWidget(tab.StatusLabel, 1);
+    // A temporary message hides the bar's normal widgets and paints over
+    // their place, so the status line is a permanent widget. Without a
+    // stretch it keeps the width of its text and leaves the rest of the bar
+    // to the messages: messages on the left, the status line on the right.
+    tab.StatusBar->addPermanentWidget(tab.StatusLabel);
     tab.MainLayout->addWidget(tab.StatusBar);
 }
 

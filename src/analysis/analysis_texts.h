@@ -34,7 +34,7 @@ inline const QString paramSliderInitialText = QStringLiteral("Sensitivity");
 // printf-style, one integer.
 inline const char* const paramSliderLabelFormat = "Sensitivity: %d";
 inline const QString paramHighWarning
-    = QStringLiteral("High sensitivity: weak signals may be reported as findings.");
+    = QStringLiteral("High sensitivity: weak signals may become findings.");
 inline const QString paramLowWarning
     = QStringLiteral("Low sensitivity: only very strong signals will be reported.");
 
@@ -56,7 +56,7 @@ inline const QString quickButton2Text = QStringLiteral("Compare channels");
 inline const QString quickButton3Text = QStringLiteral("Reset range");
 inline const QString quickButton4Text = QStringLiteral("Extended run");
 
-inline const QString sweepSourceItem = QStringLiteral("Background sweep producer");
+inline const QString sweepSourceItem = QStringLiteral("Sweep producer");
 
 inline const QString findingsHeaders[7] = { QStringLiteral("Title"), QStringLiteral("Kind"),
     QStringLiteral("Frequency"), QStringLiteral("Level (dBm)"), QStringLiteral("Occupancy"),
@@ -123,7 +123,7 @@ inline const QString channelDeviationMessage
 // the occupied share and the processor load. Numbers are inserted already
 // formatted.
 inline const QString statusLineFormat
-    = QStringLiteral("20th percentile: %1 dBm   Peak: %2 dBm   Occupied: %3   Processor load: %4");
+    = QStringLiteral("20th pct. %1 dBm \u00b7 Peak %2 dBm \u00b7 Occupied %3 \u00b7 CPU load %4");
 // Shown for the processor load when the sampler gives no value.
 inline const QString loadPlaceholder = QStringLiteral("n/a");
 
@@ -140,8 +140,7 @@ inline const QString darkBackgroundForeground = QStringLiteral("#ffffff");
 // Background colour name, then foreground colour name.
 inline const QString indicatorStyleTemplate = QStringLiteral(
     "QLabel { background-color: %1; color: %2; border-radius: 4px; padding: 2px 8px; }");
-inline const QString testAlertMessage
-    = QStringLiteral("Test alert: this is how an alert looks. Nothing was detected.");
+inline const QString testAlertMessage = QStringLiteral("Test alert only: nothing was detected.");
 
 // ---- Findings
 
@@ -178,8 +177,8 @@ inline const QString findingsMessage
 inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %1");
 // One text for both places it shows: when Start has just ticked option A
 // (nothing started yet) and when a run has started.
-inline const QString startNotice = QStringLiteral(
-    "Option A is ticked. Start saves the parameters, logs the run and starts the timed CSV report.");
+inline const QString startNotice = QStringLiteral("Option A is ticked. Start saves the parameters, "
+                                                  "logs the run and starts the timed CSV report.");
 inline const QString wifiModeStartNotice = QStringLiteral(
     "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
 inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");

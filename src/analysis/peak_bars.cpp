@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 static constexpr int minimumWidth = 350;
 static constexpr int minimumHeight = 200;
@@ -26,7 +27,11 @@ static constexpr int barRed = 60;
 static constexpr int barBlue = 200;
 static constexpr double barGreenScale = 100.0;
 static constexpr int levelDecimals = 1;
-static constexpr int smallestNumberPixels = 7;
+// Smaller channel numbers cannot be read; where they do not fit even at
+// this size, a number that would run into the one before it is left out
+// (the bar's tool tip still names its channel).
+static constexpr int smallestNumberPixels = 10;
+static constexpr int numberGap = 4;
 
 bool channelPeakLess(const ChannelPeak& a, const ChannelPeak& b)
 {
@@ -87,8 +92,8 @@ static QVector<ChannelPeak> copyItems(ChannelPeakBarsWidget& widget)
     return widget.Items;
 }
 
-// With many channels the pitch gets narrow; a smaller font keeps the
-// numbers within their bars, so neighbouring numbers stay apart.
+// With many channels the pitch gets narrow; a somewhat smaller font keeps
+// the numbers within their bars, so neighbouring numbers stay apart.
 static QFont numberFont(const QFont& base, const QVector<ChannelPeak>& items, double pitch)
 {
     QString widest;
@@ -113,7 +118,9 @@ static void drawBars(QPainter& painter, const QVector<ChannelPeak>& items, int w
     const double plotHeight = height - sideRoom;
     const int base = height - baselineRoom;
     painter.setFont(numberFont(painter.font(), items, pitch));
+    const QFontMetrics metrics(painter.font());
     double x = barsLeftMargin;
+    int numbersEnd = std::numeric_limits<int>::min();
     for (const ChannelPeak& item : items) {
         const double t = channelPeakFraction(item.Level);
         const double h = t * plotHeight;
@@ -121,9 +128,13 @@ static void drawBars(QPainter& painter, const QVector<ChannelPeak>& items, int w
         const QColor colour(barRed, static_cast<int>(t * barGreenScale + barGreenBase), barBlue);
         painter.fillRect(static_cast<int>(x), static_cast<int>(y),
             static_cast<int>(barWidthFraction * pitch), static_cast<int>(h), colour);
-        painter.setPen(QColor(peakBarsLabelColor));
-        painter.drawText(
-            static_cast<int>(x), height - numberBaselineRoom, QString::number(item.Channel));
+        const QString number = QString::number(item.Channel);
+        const int numberX = static_cast<int>(x);
+        if (numberX >= numbersEnd) {
+            painter.setPen(QColor(peakBarsLabelColor));
+            painter.drawText(numberX, height - numberBaselineRoom, number);
+            numbersEnd = numberX + metrics.horizontalAdvance(number) + numberGap;
+        }
         x += pitch;
     }
 }

@@ -15,8 +15,7 @@
 namespace {
 
 const QString marker = QStringLiteral("(earlier message)");
-const QString highWarning
-    = QStringLiteral("High sensitivity: weak signals may be reported as findings.");
+const QString highWarning = QStringLiteral("High sensitivity: weak signals may become findings.");
 const QString lowWarning
     = QStringLiteral("Low sensitivity: only very strong signals will be reported.");
 const QString wifiMessage

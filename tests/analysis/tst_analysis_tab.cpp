@@ -74,7 +74,7 @@ private slots:
     {
         QCOMPARE(itemsOf(Tab->ModeCombo), (QStringList { "Sweeps", "Wi-Fi" }));
         QCOMPARE(itemsOf(Tab->BandCombo), (QStringList { "2.4 GHz", "5 GHz", "Both bands" }));
-        QCOMPARE(itemsOf(Tab->SourceCombo), QStringList { "Background sweep producer" });
+        QCOMPARE(itemsOf(Tab->SourceCombo), QStringList { "Sweep producer" });
         QCOMPARE(itemsOf(Tab->RangePresetCombo),
             (QStringList { "2.4 GHz band", "5 GHz band", "Custom range" }));
         QCOMPARE(Tab->ScenarioCombo->count(), 4);

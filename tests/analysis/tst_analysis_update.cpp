@@ -134,24 +134,22 @@ private slots:
         const LevelList five { -60, -90, -50, -70, -80 };
         QTest::newRow("level at the threshold is occupied")
             << five << true << -70.0
-            << "20th percentile: -80.0 dBm   Peak: -50.0 dBm   Occupied: 60.0 %   Processor "
-               "load: n/a";
-        QTest::newRow("threshold above every level")
-            << five << true << -49.5
-            << "20th percentile: -80.0 dBm   Peak: -50.0 dBm   Occupied: 0.0 %   Processor "
-               "load: n/a";
-        QTest::newRow("no profile: -80 dBm")
-            << five << false << 0.0
-            << "20th percentile: -80.0 dBm   Peak: -50.0 dBm   Occupied: 80.0 %   Processor "
-               "load: n/a";
+            << "20th pct. -80.0 dBm \u00b7 Peak -50.0 dBm \u00b7 Occupied 60.0 % \u00b7 CPU load "
+               "n/a";
+        QTest::newRow("threshold above every level") << five << true << -49.5
+                                                     << "20th pct. -80.0 dBm \u00b7 Peak -50.0 dBm "
+                                                        "\u00b7 Occupied 0.0 % \u00b7 CPU load n/a";
+        QTest::newRow("no profile: -80 dBm") << five << false << 0.0
+                                             << "20th pct. -80.0 dBm \u00b7 Peak -50.0 dBm \u00b7 "
+                                                "Occupied 80.0 % \u00b7 CPU load n/a";
         QTest::newRow("NaN first is never the peak nor occupied")
             << LevelList { nanLevel, -90, -50, -70, -80 } << true << -100.0
-            << "20th percentile: -90.0 dBm   Peak: -50.0 dBm   Occupied: 80.0 %   Processor "
-               "load: n/a";
-        QTest::newRow("only NaN")
-            << LevelList { nanLevel, nanLevel, nanLevel, nanLevel, nanLevel } << true << -100.0
-            << "20th percentile: -100.0 dBm   Peak: -100.0 dBm   Occupied: 0.0 %   Processor "
-               "load: n/a";
+            << "20th pct. -90.0 dBm \u00b7 Peak -50.0 dBm \u00b7 Occupied 80.0 % \u00b7 CPU load "
+               "n/a";
+        QTest::newRow("only NaN") << LevelList { nanLevel, nanLevel, nanLevel, nanLevel, nanLevel }
+                                  << true << -100.0
+                                  << "20th pct. -100.0 dBm \u00b7 Peak -100.0 dBm \u00b7 Occupied "
+                                     "0.0 % \u00b7 CPU load n/a";
     }
     void statusLine()
     {
@@ -249,8 +247,8 @@ private slots:
         showTestAlert(t.Tab);
         QCOMPARE(t.Tab.IndicatorLabel->text(), QString("Test alert"));
         QCOMPARE(t.Tab.IndicatorLabel->styleSheet(), alertStyle);
-        QCOMPARE(t.Tab.StatusBar->currentMessage(),
-            QString("Test alert: this is how an alert looks. Nothing was detected."));
+        QCOMPARE(
+            t.Tab.StatusBar->currentMessage(), QString("Test alert only: nothing was detected."));
         QCOMPARE(t.Tab.FindingsByTitle.size(), findings);
         QCOMPARE(t.Tab.SweepHistory.size(), 1);
 
