@@ -177,10 +177,10 @@ inline const QString findingsMessage
 inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %1");
 // One text for both places it shows: when Start has just ticked option A
 // (nothing started yet) and when a run has started.
-inline const QString startNotice = QStringLiteral("Option A is ticked. Start saves the parameters, "
-                                                  "logs the run and starts the timed CSV report.");
+inline const QString startNotice
+    = QStringLiteral("Option A is on: Start saves the settings, logs the run, times CSV reports.");
 inline const QString wifiModeStartNotice = QStringLiteral(
-    "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
+    "In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
 inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
 inline const QString optionalValueErrorFormat = QStringLiteral("Optional value not valid: %1");
 inline const QString auxSourceErrorFormat

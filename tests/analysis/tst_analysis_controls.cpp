@@ -241,7 +241,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("messageStart");
         QTest::newRow("Start") << "Start"
-                               << "Option A is ticked. Start saves the parameters";
+                               << "Option A is on: Start saves the settings";
         QTest::newRow("CSV") << "Export CSV"
                              << "CSV report saved to ";
         QTest::newRow("image") << "Export image"
@@ -250,7 +250,7 @@ private slots:
                              << "PDF saved to ";
         QTest::newRow("test alert")
             << "Test alert"
-            << "Test alert: this is how an alert looks. Nothing was detected.";
+            << "Test alert only: nothing was detected.";
     }
     void buttonsReachTheirActions()
     {

@@ -21,9 +21,9 @@
 namespace {
 
 const QString startNoticeText = QStringLiteral(
-    "Option A is ticked. Start saves the parameters, logs the run and starts the timed CSV report.");
+    "Option A is on: Start saves the settings, logs the run, times CSV reports.");
 const QString wifiNoticeText = QStringLiteral(
-    "Start and Stop are not used in the Wi-Fi mode: every scan is analysed as it arrives.");
+    "In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
 
 QByteArray readAll(const QString& path)
 {
