@@ -22,19 +22,6 @@ std::string key(const QString& name)
     return name.toStdString();
 }
 
-// A quoted scalar carries the non-specific tag "!": it is a text even when it
-// looks like a number.
-bool isPlainScalar(const YAML::Node& node)
-{
-    return node.IsScalar() && node.Tag() != "!";
-}
-
-// Null and missing entries both keep the default.
-bool hasValue(const YAML::Node& node)
-{
-    return node.IsDefined() && !node.IsNull();
-}
-
 QString scalarText(const YAML::Node& node)
 {
     return QString::fromStdString(node.Scalar());
@@ -197,15 +184,10 @@ template <typename T> void emitPlain(YAML::Emitter& out, const QString& name, co
 
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
 {
-    YAML::Node document;
-    const Error parsed = parseYamlDocument(yaml, document);
+    YAML::Node root;
+    const Error parsed = parseYamlMapping(yaml, profileNotMappingText, root);
     if (parsed)
         return parsed;
-    const YAML::Node& root = document;
-    if (!root.IsDefined() || root.IsNull())
-        return Error::none();
-    if (!root.IsMap())
-        return Error::of(profileNotMappingText);
 
     QStringList problems;
     AnalysisProfile& p = profile;

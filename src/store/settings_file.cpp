@@ -25,19 +25,6 @@ const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
 const QString entrySeparator = QStringLiteral("; ");
 
-// A quoted scalar carries the non-specific tag "!": it is a text even when it
-// looks like a number.
-bool isPlainScalar(const YAML::Node& node)
-{
-    return node.IsScalar() && node.Tag() != "!";
-}
-
-// Null and missing entries both keep the record's value.
-bool hasValue(const YAML::Node& node)
-{
-    return node.IsDefined() && !node.IsNull();
-}
-
 void decodeInterface(const YAML::Node& root, Settings& record, QStringList& problems)
 {
     try {
@@ -76,15 +63,10 @@ void decodeInterval(const YAML::Node& root, Settings& record, QStringList& probl
 
 Error decodeSettings(const QByteArray& yaml, Settings& record)
 {
-    YAML::Node document;
-    const Error parsed = parseYamlDocument(yaml, document);
+    YAML::Node root;
+    const Error parsed = parseYamlMapping(yaml, notMappingText, root);
     if (parsed)
         return parsed;
-    const YAML::Node& root = document;
-    if (!root.IsDefined() || root.IsNull())
-        return Error::none();
-    if (!root.IsMap())
-        return Error::of(notMappingText);
     QStringList problems;
     decodeInterface(root, record, problems);
     decodeInterval(root, record, problems);

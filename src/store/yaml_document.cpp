@@ -79,3 +79,29 @@ Error parseYamlDocument(const QByteArray& text, YAML::Node& document)
     }
     return Error::none();
 }
+
+Error parseYamlMapping(const QByteArray& text, const QString& notMappingText, YAML::Node& root)
+{
+    YAML::Node document;
+    const Error parsed = parseYamlDocument(text, document);
+    if (parsed)
+        return parsed;
+    if (!hasValue(document)) {
+        root = YAML::Node(YAML::NodeType::Map);
+        return Error::none();
+    }
+    if (!document.IsMap())
+        return Error::of(notMappingText);
+    root = document;
+    return Error::none();
+}
+
+bool isPlainScalar(const YAML::Node& node)
+{
+    return node.IsScalar() && node.Tag() != "!";
+}
+
+bool hasValue(const YAML::Node& node)
+{
+    return node.IsDefined() && !node.IsNull();
+}
