@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -139,10 +137,5 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     window = &benchWindow();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    runBenchmarksAndQuit(argc, argv);
 }

@@ -11,8 +11,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -84,11 +82,5 @@ int main(int argc, char** argv)
     window->ScanTimer->stop();
     window->Window->show();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window's own first scan may still run in the background.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    runBenchmarksAndQuit(argc, argv);
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 
 // Call before the QApplication exists: an own home and configuration, and an
 // empty listing program first on the path, so the scans that the window
@@ -58,4 +60,15 @@ inline int runBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// For programs that show the main window: runs the benchmarks and ends the
+// process at once, since the window's own first scan may still run in the
+// background and tearing the window down would wait for it.
+[[noreturn]] inline void runBenchmarksAndQuit(int argc, char** argv)
+{
+    const int code = runBenchmarks(argc, argv);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

@@ -129,13 +129,7 @@ private slots:
         QCOMPARE(readAll(expectedPath()), defaultFileText);
 
         const QFileInfo file(expectedPath());
-        QCOMPARE(file.permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
+        checkUserFilePermissions(file);
 
         // A second run reads what the first one wrote and leaves it as it is.
         const LoadedProfile again = loadAnalysisProfile();

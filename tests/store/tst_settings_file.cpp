@@ -130,13 +130,7 @@ private slots:
 
         const QFileInfo file(expectedPath());
         QVERIFY(file.isFile());
-        QCOMPARE(file.permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
+        checkUserFilePermissions(file);
         Settings reread;
         reread.IntervalMs = 1;
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));

@@ -42,3 +42,16 @@ inline void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
 }
+
+// A file the program keeps for the user: the owner reads and writes it,
+// everyone else only reads it (0644), in a folder everyone may enter (0755).
+inline void checkUserFilePermissions(const QFileInfo& file)
+{
+    QCOMPARE(file.permissions() & 0x0777,
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+    QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther);
+}
