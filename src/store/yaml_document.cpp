@@ -1,5 +1,6 @@
 #include "store/yaml_document.h"
 
+#include "core/text_rules.h"
 #include "core/texts.h"
 
 #include <sstream>
@@ -104,4 +105,17 @@ bool isPlainScalar(const YAML::Node& node)
 bool hasValue(const YAML::Node& node)
 {
     return node.IsDefined() && !node.IsNull();
+}
+
+bool readYamlText(const YAML::Node& node, QString* value)
+{
+    if (!node.IsScalar())
+        return false;
+    *value = QString::fromStdString(node.Scalar());
+    return true;
+}
+
+bool readYamlInt32(const YAML::Node& node, qint32* value)
+{
+    return isPlainScalar(node) && parseInt32(QString::fromStdString(node.Scalar()), value);
 }
