@@ -126,10 +126,5 @@ int main(int argc, char** argv)
     // The exports write into the home directory; keep them out of the real one.
     isolateBenchHome();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

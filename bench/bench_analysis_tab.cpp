@@ -18,34 +18,19 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 App* window = nullptr;
 
-// Networks spread over both bands, as a crowded building would show them.
-QVector<Network> scanOf(int count)
-{
-    QVector<Network> records;
-    for (int i = 0; i < count; ++i) {
-        Network n;
-        n.Ssid = QStringLiteral("Network %1").arg(i / 3);
-        n.Bssid = QStringLiteral("02:00:00:00:%1:%2")
-                      .arg(i / 256 % 256, 2, 16, QLatin1Char('0'))
-                      .arg(i % 256, 2, 16, QLatin1Char('0'));
-        n.Level = -45 - (i * 7) % 50;
-        n.Channel = i % 2 ? 1 + i % 13 : 36 + 4 * (i % 8);
-        records.append(n);
-    }
-    return records;
-}
+// The scans' levels reach from -45 dBm down to -94 dBm.
+constexpr int levelSpanDb = 50;
 
 void BM_BuildBandGrid(benchmark::State& state)
 {
-    const NetworkList networks = toNetworkList(scanOf(static_cast<int>(state.range(0))));
+    const NetworkList networks
+        = toNetworkList(crowdedScan(static_cast<int>(state.range(0)), levelSpanDb));
     for (auto _ : state) {
         BandGrid grid = buildBandGrid(networks, bothBandsItem);
         benchmark::DoNotOptimize(grid.Levels.constData());
@@ -77,7 +62,7 @@ void BM_ApplyScanResults(benchmark::State& state)
 {
     AnalysisTab& tab = *window->Analysis;
     tab.BandCombo->setCurrentIndex(static_cast<int>(state.range(1)));
-    const QVector<Network> scan = scanOf(static_cast<int>(state.range(0)));
+    const QVector<Network> scan = crowdedScan(static_cast<int>(state.range(0)), levelSpanDb);
     std::vector<double> baseline;
     std::vector<double> wifi;
     std::vector<double> added;
@@ -152,10 +137,5 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     window = &benchWindow();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    runBenchmarksAndQuit(argc, argv);
 }

@@ -3,42 +3,25 @@
 
 #include "app/main_window.h"
 #include "app/refresh_loop.h"
+#include "bench_fixture.h"
 #include "views/details_tab.h"
 #include "views/networks_tab.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 App* window = nullptr;
 
-QVector<Network> scanOf(int count)
-{
-    QVector<Network> records;
-    for (int i = 0; i < count; ++i) {
-        Network n;
-        n.Ssid = QStringLiteral("Network %1").arg(i / 3);
-        n.Bssid = QStringLiteral("02:00:00:%1:%2:%3")
-                      .arg(i / 65536 % 256, 2, 16, QLatin1Char('0'))
-                      .arg(i / 256 % 256, 2, 16, QLatin1Char('0'))
-                      .arg(i % 256, 2, 16, QLatin1Char('0'));
-        n.Level = -45 - (i * 7) % 55;
-        n.Channel = i % 2 ? 1 + i % 13 : 36 + 4 * (i % 8);
-        records.append(n);
-    }
-    return records;
-}
+// The scans' levels reach from -45 dBm down to -99 dBm.
+constexpr int levelSpanDb = 55;
 
 void BM_ApplyScanResults(benchmark::State& state)
 {
-    const QVector<Network> scan = scanOf(static_cast<int>(state.range(0)));
+    const QVector<Network> scan = crowdedScan(static_cast<int>(state.range(0)), levelSpanDb);
     for (auto _ : state) {
         // Every scan brings new records, as the scan task makes them.
         const NetworkList networks = toNetworkList(scan);
@@ -54,7 +37,7 @@ BENCHMARK(BM_ApplyScanResults)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kM
 // the layout, deletions and painting that it leaves to the event loop.
 void BM_ApplyScanResultsShown(benchmark::State& state)
 {
-    const QVector<Network> scan = scanOf(static_cast<int>(state.range(0)));
+    const QVector<Network> scan = crowdedScan(static_cast<int>(state.range(0)), levelSpanDb);
     window->Tabs->setCurrentIndex(1);
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -71,7 +54,8 @@ BENCHMARK(BM_ApplyScanResultsShown)->Arg(50)->Arg(200)->Unit(benchmark::kMillise
 // The two tables on their own, to see where the time of a scan goes.
 template <void (*Fill)(App&, const NetworkList&)> void BM_FillTable(benchmark::State& state)
 {
-    const NetworkList networks = toNetworkList(scanOf(static_cast<int>(state.range(0))));
+    const NetworkList networks
+        = toNetworkList(crowdedScan(static_cast<int>(state.range(0)), levelSpanDb));
     for (auto _ : state) {
         Fill(*window, networks);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -90,18 +74,7 @@ BENCHMARK_TEMPLATE(BM_FillTable, fillDetailsTable)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Own configuration and an empty listing, so the scans that the window
-    // starts by itself find nothing and stay out of the measurement.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    qputenv("HOME", home.path().toLocal8Bit());
-    QFile listing(home.filePath(QStringLiteral("wifi-listing")));
-    listing.open(QIODevice::WriteOnly);
-    listing.write("#!/bin/sh\nexit 0\n");
-    listing.close();
-    listing.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(home.path()) + ':' + qgetenv("PATH"));
+    isolateBenchHome();
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
@@ -109,11 +82,5 @@ int main(int argc, char** argv)
     window->ScanTimer->stop();
     window->Window->show();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window's own first scan may still run in the background.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    runBenchmarksAndQuit(argc, argv);
 }

@@ -3,6 +3,7 @@
 // its background (what any paint costs), and the share of one core each would
 // take if it were repainted 20 times a second.
 
+#include "bench_fixture.h"
 #include "platform/hooked_widget.h"
 #include "views/channel_graph.h"
 #include "views/channel_load.h"
@@ -99,9 +100,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

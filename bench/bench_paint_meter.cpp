@@ -2,6 +2,7 @@
 // share of one core that the 45 ms animation costs at that paint time. The
 // baseline is a widget of the same size whose paint only fills its background:
 // the least any full repaint can cost.
+#include "bench_fixture.h"
 #include "platform/hooked_widget.h"
 #include "views/signal_meter.h"
 #include "views/signal_meter_painting.h"
@@ -147,10 +148,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,5 @@
 #include "analysis/analysis_profile.h"
 
-#include "core/text_rules.h"
 #include "store/yaml_document.h"
 
 #include <QLocale>
@@ -20,19 +19,6 @@ const QString problemSeparator = QStringLiteral("; ");
 std::string key(const QString& name)
 {
     return name.toStdString();
-}
-
-// A quoted scalar carries the non-specific tag "!": it is a text even when it
-// looks like a number.
-bool isPlainScalar(const YAML::Node& node)
-{
-    return node.IsScalar() && node.Tag() != "!";
-}
-
-// Null and missing entries both keep the default.
-bool hasValue(const YAML::Node& node)
-{
-    return node.IsDefined() && !node.IsNull();
 }
 
 QString scalarText(const YAML::Node& node)
@@ -66,11 +52,6 @@ bool readHz(const YAML::Node& node, quint64* value)
     return isPlainScalar(node) && parseUInt64(scalarText(node), value);
 }
 
-bool readInt32(const YAML::Node& node, qint32* value)
-{
-    return isPlainScalar(node) && parseInt32(scalarText(node), value);
-}
-
 bool readNumber(const YAML::Node& node, double* value)
 {
     if (!isPlainScalar(node))
@@ -102,14 +83,6 @@ bool readBool(const YAML::Node& node, bool* value)
     return false;
 }
 
-bool readText(const YAML::Node& node, QString* value)
-{
-    if (!node.IsScalar())
-        return false;
-    *value = scalarText(node);
-    return true;
-}
-
 // A missing text of an entry reads as empty.
 bool readTripleText(const YAML::Node& entry, const QString& name, QString* value)
 {
@@ -118,7 +91,7 @@ bool readTripleText(const YAML::Node& entry, const QString& name, QString* value
         value->clear();
         return true;
     }
-    return readText(node, value);
+    return readYamlText(node, value);
 }
 
 bool readPeriods(const YAML::Node& node, QVector<ProfileTriple>* value)
@@ -147,33 +120,12 @@ bool readChannels(const YAML::Node& node, QVector<qint32>* value)
     QVector<qint32> channels;
     for (const YAML::Node& entry : node) {
         qint32 channel = 0;
-        if (!readInt32(entry, &channel))
+        if (!readYamlInt32(entry, &channel))
             return false;
         channels.append(channel);
     }
     *value = channels;
     return true;
-}
-
-// Decodes root[name] into *field with read; the field keeps its value when
-// the entry is missing, null or does not decode.
-template <typename T, typename Reader>
-void decodeField(const YAML::Node& root, const QString& name, const QString& problemFormat,
-    Reader read, T* field, QStringList& problems)
-{
-    try {
-        const YAML::Node node = root[key(name)];
-        if (!hasValue(node))
-            return;
-        T value = *field;
-        if (!read(node, &value)) {
-            problems.append(problemFormat.arg(name));
-            return;
-        }
-        *field = value;
-    } catch (const std::exception& e) {
-        problems.append(QString::fromStdString(e.what()));
-    }
 }
 
 std::string shortestNumber(double value)
@@ -197,38 +149,35 @@ template <typename T> void emitPlain(YAML::Emitter& out, const QString& name, co
 
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
 {
-    YAML::Node document;
-    const Error parsed = parseYamlDocument(yaml, document);
+    YAML::Node root;
+    const Error parsed = parseYamlMapping(yaml, profileNotMappingText, root);
     if (parsed)
         return parsed;
-    const YAML::Node& root = document;
-    if (!root.IsDefined() || root.IsNull())
-        return Error::none();
-    if (!root.IsMap())
-        return Error::of(profileNotMappingText);
 
     QStringList problems;
     AnalysisProfile& p = profile;
-    decodeField(root, profileRangeStartKey, profileNotHzFormat, readHz, &p.RangeStartHz, problems);
-    decodeField(root, profileRangeEndKey, profileNotHzFormat, readHz, &p.RangeEndHz, problems);
-    decodeField(
-        root, profileSliderKey, profileNotIntegerFormat, readInt32, &p.SliderValue, problems);
-    decodeField(root, profileScenarioParamKey, profileNotIntegerFormat, readInt32, &p.ScenarioParam,
-        problems);
-    decodeField(root, profileTextKey, profileNotTextFormat, readText, &p.ProfileText, problems);
-    decodeField(root, profileLevelThresholdKey, profileNotNumberFormat, readNumber,
+    decodeYamlEntry(
+        root, profileRangeStartKey, profileNotHzFormat, readHz, &p.RangeStartHz, problems);
+    decodeYamlEntry(root, profileRangeEndKey, profileNotHzFormat, readHz, &p.RangeEndHz, problems);
+    decodeYamlEntry(
+        root, profileSliderKey, profileNotIntegerFormat, readYamlInt32, &p.SliderValue, problems);
+    decodeYamlEntry(root, profileScenarioParamKey, profileNotIntegerFormat, readYamlInt32,
+        &p.ScenarioParam, problems);
+    decodeYamlEntry(
+        root, profileTextKey, profileNotTextFormat, readYamlText, &p.ProfileText, problems);
+    decodeYamlEntry(root, profileLevelThresholdKey, profileNotNumberFormat, readNumber,
         &p.LevelThreshold, problems);
-    decodeField(root, profileAutoExportKey, profileNotIntegerFormat, readInt32,
+    decodeYamlEntry(root, profileAutoExportKey, profileNotIntegerFormat, readYamlInt32,
         &p.AutoExportMinutes, problems);
-    decodeField(root, profileOptionBKey, profileNotBoolFormat, readBool, &p.OptionB, problems);
-    decodeField(root, profileOptionAKey, profileNotBoolFormat, readBool, &p.OptionA, problems);
-    decodeField(root, profileOptionalEnabledKey, profileNotBoolFormat, readBool,
+    decodeYamlEntry(root, profileOptionBKey, profileNotBoolFormat, readBool, &p.OptionB, problems);
+    decodeYamlEntry(root, profileOptionAKey, profileNotBoolFormat, readBool, &p.OptionA, problems);
+    decodeYamlEntry(root, profileOptionalEnabledKey, profileNotBoolFormat, readBool,
         &p.OptionalValueEnabled, problems);
-    decodeField(
+    decodeYamlEntry(
         root, profileOptionalValueKey, profileNotHzFormat, readHz, &p.OptionalValue, problems);
-    decodeField(
+    decodeYamlEntry(
         root, profilePeriodsKey, profileNotPeriodsFormat, readPeriods, &p.Periods, problems);
-    decodeField(root, profileWatchedChannelsKey, profileNotChannelsFormat, readChannels,
+    decodeYamlEntry(root, profileWatchedChannelsKey, profileNotChannelsFormat, readChannels,
         &p.WatchedChannels, problems);
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(problemSeparator));
 }

@@ -1,6 +1,5 @@
 #include "store/settings_file.h"
 
-#include "core/text_rules.h"
 #include "core/texts.h"
 #include "platform/file_read.h"
 #include "platform/user_dirs.h"
@@ -25,69 +24,18 @@ const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
 const QString entrySeparator = QStringLiteral("; ");
 
-// A quoted scalar carries the non-specific tag "!": it is a text even when it
-// looks like a number.
-bool isPlainScalar(const YAML::Node& node)
-{
-    return node.IsScalar() && node.Tag() != "!";
-}
-
-// Null and missing entries both keep the record's value.
-bool hasValue(const YAML::Node& node)
-{
-    return node.IsDefined() && !node.IsNull();
-}
-
-void decodeInterface(const YAML::Node& root, Settings& record, QStringList& problems)
-{
-    try {
-        const YAML::Node node = root[interfaceKey.toStdString()];
-        if (!hasValue(node))
-            return;
-        if (!node.IsScalar()) {
-            problems.append(notTextFormat.arg(interfaceKey));
-            return;
-        }
-        record.Interface = QString::fromStdString(node.Scalar());
-    } catch (const std::exception& e) {
-        problems.append(QString::fromStdString(e.what()));
-    }
-}
-
-void decodeInterval(const YAML::Node& root, Settings& record, QStringList& problems)
-{
-    try {
-        const YAML::Node node = root[intervalKey.toStdString()];
-        if (!hasValue(node))
-            return;
-        // Decimal only: the library's own conversion would read "010" as octal.
-        qint32 value = 0;
-        if (!isPlainScalar(node) || !parseInt32(QString::fromStdString(node.Scalar()), &value)) {
-            problems.append(notWholeNumberFormat.arg(intervalKey));
-            return;
-        }
-        record.IntervalMs = value;
-    } catch (const std::exception& e) {
-        problems.append(QString::fromStdString(e.what()));
-    }
-}
-
 } // namespace
 
 Error decodeSettings(const QByteArray& yaml, Settings& record)
 {
-    YAML::Node document;
-    const Error parsed = parseYamlDocument(yaml, document);
+    YAML::Node root;
+    const Error parsed = parseYamlMapping(yaml, notMappingText, root);
     if (parsed)
         return parsed;
-    const YAML::Node& root = document;
-    if (!root.IsDefined() || root.IsNull())
-        return Error::none();
-    if (!root.IsMap())
-        return Error::of(notMappingText);
     QStringList problems;
-    decodeInterface(root, record, problems);
-    decodeInterval(root, record, problems);
+    decodeYamlEntry(root, interfaceKey, notTextFormat, readYamlText, &record.Interface, problems);
+    decodeYamlEntry(
+        root, intervalKey, notWholeNumberFormat, readYamlInt32, &record.IntervalMs, problems);
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(entrySeparator));
 }
 

@@ -1,5 +1,6 @@
 #include "store/yaml_document.h"
 
+#include "core/text_rules.h"
 #include "core/texts.h"
 
 #include <sstream>
@@ -78,4 +79,43 @@ Error parseYamlDocument(const QByteArray& text, YAML::Node& document)
         return Error::of(QString::fromStdString(e.what()));
     }
     return Error::none();
+}
+
+Error parseYamlMapping(const QByteArray& text, const QString& notMappingText, YAML::Node& root)
+{
+    YAML::Node document;
+    const Error parsed = parseYamlDocument(text, document);
+    if (parsed)
+        return parsed;
+    if (!hasValue(document)) {
+        root = YAML::Node(YAML::NodeType::Map);
+        return Error::none();
+    }
+    if (!document.IsMap())
+        return Error::of(notMappingText);
+    root = document;
+    return Error::none();
+}
+
+bool isPlainScalar(const YAML::Node& node)
+{
+    return node.IsScalar() && node.Tag() != "!";
+}
+
+bool hasValue(const YAML::Node& node)
+{
+    return node.IsDefined() && !node.IsNull();
+}
+
+bool readYamlText(const YAML::Node& node, QString* value)
+{
+    if (!node.IsScalar())
+        return false;
+    *value = QString::fromStdString(node.Scalar());
+    return true;
+}
+
+bool readYamlInt32(const YAML::Node& node, qint32* value)
+{
+    return isPlainScalar(node) && parseInt32(QString::fromStdString(node.Scalar()), value);
 }

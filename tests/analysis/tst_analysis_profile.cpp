@@ -1,3 +1,4 @@
+#include "../support/config_home.h"
 #include "../support/stderr_capture.h"
 #include "analysis/analysis_profile.h"
 #include "analysis/analysis_tab.h"
@@ -34,21 +35,6 @@ const QByteArray defaultFileText = "range_start_hz: 2400000000\n"
                                    "    to: \"00:00\"\n"
                                    "watched_channels: [1, 6, 11, 36, 40, 44, 48, 149, 153, 157, "
                                    "161]\n";
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QString periodsText(const QVector<ProfileTriple>& periods)
 {
@@ -127,13 +113,7 @@ class TestAnalysisProfile : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir_.reset(new QTemporaryDir);
-        QVERIFY(dir_->isValid());
-        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
-        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
-    }
+    void init() { QVERIFY(useFreshConfigHome(dir_)); }
 
     void firstRunWritesTheDefaults()
     {
@@ -149,13 +129,7 @@ private slots:
         QCOMPARE(readAll(expectedPath()), defaultFileText);
 
         const QFileInfo file(expectedPath());
-        QCOMPARE(file.permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
+        checkUserFilePermissions(file);
 
         // A second run reads what the first one wrote and leaves it as it is.
         const LoadedProfile again = loadAnalysisProfile();

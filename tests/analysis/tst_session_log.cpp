@@ -1,3 +1,4 @@
+#include "../support/config_home.h"
 #include "../support/stderr_capture.h"
 #include "analysis/analysis_tab.h"
 #include "analysis/session_log.h"
@@ -18,13 +19,6 @@ struct LogFixture {
         tab.SourceCombo->addItems({ "Simulation", "Receiver, port 2" });
     }
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // The time stamp varies; everything after it is pinned.
 void checkLine(const QByteArray& line, const QByteArray& rest)
@@ -49,13 +43,7 @@ class TestSessionLog : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir_.reset(new QTemporaryDir);
-        QVERIFY(dir_->isValid());
-        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
-        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
-    }
+    void init() { QVERIFY(useFreshConfigHome(dir_)); }
 
     void firstLineCreatesFolderAndFile()
     {
@@ -71,13 +59,7 @@ private slots:
         checkLine(lines[0], "start, 2400000000, 2485000000, Simulation");
 
         const QFileInfo file(expectedPath());
-        QCOMPARE(file.permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
+        checkUserFilePermissions(file);
     }
 
     void laterLinesAppendWithTheCachedPath()

@@ -91,6 +91,17 @@ class TestRefreshLoop : public QObject {
             nextScanNumber(*Record));
     }
 
+    // Starts a background scan of count networks named prefix0, prefix1, ...
+    // that finishes only once the returned gate is released.
+    std::shared_ptr<QSemaphore> startGatedScan(int count, const QString& prefix)
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        Record->Scanner
+            = std::make_shared<FakeScanner>(ScanResult { records(count, prefix), {} }, gate);
+        startScan(*Record);
+        return gate;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -218,14 +229,8 @@ private slots:
     // the views never go back in time.
     void anOlderResultDoesNotReplaceANewerOne()
     {
-        auto gateA = std::make_shared<QSemaphore>();
-        auto gateB = std::make_shared<QSemaphore>();
-        Record->Scanner = std::make_shared<FakeScanner>(
-            ScanResult { records(3, QStringLiteral("A")), {} }, gateA);
-        startScan(*Record);
-        Record->Scanner = std::make_shared<FakeScanner>(
-            ScanResult { records(4, QStringLiteral("B")), {} }, gateB);
-        startScan(*Record);
+        const auto gateA = startGatedScan(3, QStringLiteral("A"));
+        const auto gateB = startGatedScan(4, QStringLiteral("B"));
 
         gateB->release();
         QTRY_COMPARE(Record->NetTable->rowCount(), 4);
@@ -243,14 +248,8 @@ private slots:
     // Scans that finish in the order they started are all applied.
     void resultsInStartingOrderAreAllApplied()
     {
-        auto gateA = std::make_shared<QSemaphore>();
-        auto gateB = std::make_shared<QSemaphore>();
-        Record->Scanner = std::make_shared<FakeScanner>(
-            ScanResult { records(3, QStringLiteral("A")), {} }, gateA);
-        startScan(*Record);
-        Record->Scanner = std::make_shared<FakeScanner>(
-            ScanResult { records(4, QStringLiteral("B")), {} }, gateB);
-        startScan(*Record);
+        const auto gateA = startGatedScan(3, QStringLiteral("A"));
+        const auto gateB = startGatedScan(4, QStringLiteral("B"));
 
         gateA->release();
         QTRY_COMPARE(Record->NetTable->rowCount(), 3);

@@ -1,3 +1,4 @@
+#include "../support/pixel_counts.h"
 #include "app/settings_tab.h"
 #include "core/texts.h"
 #include "views/info_tab.h"
@@ -43,16 +44,6 @@ QPalette darkPalette()
     p.setColor(QPalette::Link, QColor(110, 170, 255));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
     return p;
-}
-
-int pixelsOf(const QImage& image, const QColor& colour)
-{
-    const QRgb wanted = colour.rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == wanted ? 1 : 0;
-    return count;
 }
 
 // The colour that covers most of the picture, and how many pixels it covers.

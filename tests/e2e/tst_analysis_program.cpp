@@ -11,11 +11,9 @@
 #include <QtTest>
 
 // Last: the X11 headers define macros that clash with Qt's names.
-#include "x_server.h"
+#include "program_run.h"
 
 namespace {
-
-const QString windowTitle = QStringLiteral("Wi-Fi Analyser");
 
 // The analysis tab is the sixth; the window opens on the first.
 constexpr int rightPressesToAnalysis = 5;
@@ -107,21 +105,16 @@ class TestAnalysisProgram : public QObject {
 
     QProcessEnvironment environment(const XServer& x) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.Name));
-        env.insert(QStringLiteral("HOME"), Home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.path());
-        env.insert(QStringLiteral("WIFI_LISTING_BACKEND"), QStringLiteral("simulation"));
+        QProcessEnvironment env = programEnvironment(x, Home.path());
         // The default mode must stay without sweeps.
         env.remove(QStringLiteral("WIFI_SWEEP_PRODUCER"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         return env;
     }
 
     // The shortest scan period keeps the wait for several scans short.
     void writeSettings() const
     {
-        const QString folder = Home.filePath(windowTitle);
+        const QString folder = Home.filePath(programWindowTitle);
         QVERIFY(QDir().mkpath(folder));
         QFile file(folder + QStringLiteral("/settings.yaml"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -131,23 +124,16 @@ class TestAnalysisProgram : public QObject {
 private slots:
     void wifiModeWaterfallShowsTheChannels()
     {
-        QProcess standIn;
-        standIn.start(QStringLiteral(WIFI_LISTING_BIN),
-            { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
-                QStringLiteral("mode=bssid") });
-        standIn.waitForFinished(10000);
-        if (!standIn.readAllStandardOutput().contains("BSSID"))
+        if (!standInListsNetworks())
             QSKIP("the listing stand-in does not list networks");
         writeSettings();
 
         XServer x;
         QVERIFY(x.start());
         QProcess program;
-        program.setProcessEnvironment(environment(x));
-        program.start(QStringLiteral(WIFI_ANALYSER_BIN), QStringList());
-        QVERIFY(program.waitForStarted());
-        Window window = 0;
-        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+        const Window window
+            = startProgramWindow(program, environment(x), x, QStringLiteral(WIFI_ANALYSER_BIN));
+        QVERIFY(window != 0);
 
         QByteArray errors;
         auto scansApplied = [&] {
@@ -244,10 +230,7 @@ private slots:
             QVERIFY2(heatAt(channelMhz) >= highEnd + 20, qPrintable(heats));
         }
 
-        x.askToClose(window);
-        QVERIFY(program.waitForFinished(3000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        closeAndExpectCleanEnd(x, window, program);
     }
 };
 

@@ -12,12 +12,12 @@
 
 #include <csignal>
 
+#include "../support/pixel_counts.h"
+
 // Last: the X11 headers define macros that clash with Qt's names.
-#include "x_server.h"
+#include "program_run.h"
 
 namespace {
-
-const QString windowTitle = QStringLiteral("Wi-Fi Analyser");
 
 void writeScript(const QString& path, const QByteArray& body)
 {
@@ -26,28 +26,6 @@ void writeScript(const QString& path, const QByteArray& body)
     file.write("#!/bin/sh\n" + body);
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-int pixelsOf(const QImage& image, const QColor& color)
-{
-    const QRgb wanted = color.rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == wanted ? 1 : 0;
-    return count;
-}
-
-// Pixels with much red, less green and no blue: the load view's bars.
-int orangePixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qRed(p) > 60 && qRed(p) > qGreen(p) && qBlue(p) < 16 ? 1 : 0;
-        }
-    return count;
 }
 
 int distinctColours(const QImage& image)
@@ -115,37 +93,18 @@ class TestProgram : public QObject {
 
     QTemporaryDir Home;
 
-    QProcessEnvironment environment(const XServer& x) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.Name));
-        env.insert(QStringLiteral("HOME"), Home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Home.path());
-        env.insert(QStringLiteral("WIFI_LISTING_BACKEND"), QStringLiteral("simulation"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return env;
-    }
-
 private slots:
     void windowShowsScansAndEndsWhenClosed()
     {
-        QProcess standIn;
-        standIn.start(QStringLiteral(WIFI_LISTING_BIN),
-            { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
-                QStringLiteral("mode=bssid") });
-        standIn.waitForFinished(10000);
-        if (!standIn.readAllStandardOutput().contains("BSSID"))
+        if (!standInListsNetworks())
             QSKIP("the listing stand-in does not list networks");
 
         XServer x;
         QVERIFY(x.start());
         QProcess program;
-        program.setProcessEnvironment(environment(x));
-        program.start(QStringLiteral(WIFI_ANALYSER_BIN), QStringList());
-        QVERIFY(program.waitForStarted());
-
-        Window window = 0;
-        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+        const Window window = startProgramWindow(
+            program, programEnvironment(x, Home.path()), x, QStringLiteral(WIFI_ANALYSER_BIN));
+        QVERIFY(window != 0);
         QCOMPARE(x.size(window), QSize(1200, 680));
 
         // The first scan starts with the window and the period is 3 s.
@@ -184,10 +143,9 @@ private slots:
             previous = image;
         }
 
-        x.askToClose(window);
-        QVERIFY(program.waitForFinished(3000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        closeAndExpectCleanEnd(x, window, program);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 
@@ -208,11 +166,9 @@ private slots:
         XServer x;
         QVERIFY(x.start());
         QProcess program;
-        program.setProcessEnvironment(environment(x));
-        program.start(binary, QStringList());
-        QVERIFY(program.waitForStarted());
-        Window window = 0;
-        QVERIFY(waitFor([&] { return (window = x.find(windowTitle)) != 0; }, 15000));
+        const Window window
+            = startProgramWindow(program, programEnvironment(x, Home.path()), x, binary);
+        QVERIFY(window != 0);
         const QString pidFile = dir.filePath(QStringLiteral("listing.pid"));
         QVERIFY(waitFor([&] { return QFile::exists(pidFile); }, 5000));
 
@@ -245,11 +201,11 @@ private slots:
         XServer x;
         QVERIFY(x.start());
         QProcess program;
-        program.setProcessEnvironment(environment(x));
+        program.setProcessEnvironment(programEnvironment(x, Home.path()));
         program.start(binary, QStringList());
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(x.find(windowTitle), Window(0));
+        QCOMPARE(x.find(programWindowTitle), Window(0));
         QFile calls(dir.filePath(QStringLiteral("calls.log")));
         QByteArray seen;
         // The relaunch is started without waiting for it.

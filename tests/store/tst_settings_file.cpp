@@ -1,27 +1,9 @@
+#include "../support/config_home.h"
 #include "core/texts.h"
 #include "store/settings_file.h"
 
 #include <QtTest>
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-} // namespace
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -34,13 +16,7 @@ class TestSettingsFile : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        dir_.reset(new QTemporaryDir);
-        QVERIFY(dir_->isValid());
-        qputenv("XDG_CONFIG_HOME", dir_->filePath(QStringLiteral("config")).toUtf8());
-        qputenv("HOME", dir_->filePath(QStringLiteral("home")).toUtf8());
-    }
+    void init() { QVERIFY(useFreshConfigHome(dir_)); }
 
     void decodes_data()
     {
@@ -154,13 +130,7 @@ private slots:
 
         const QFileInfo file(expectedPath());
         QVERIFY(file.isFile());
-        QCOMPARE(file.permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
-        QCOMPARE(QFileInfo(file.path()).permissions() & 0x0777,
-            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser
-                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                | QFileDevice::ExeOther);
+        checkUserFilePermissions(file);
         Settings reread;
         reread.IntervalMs = 1;
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));

@@ -14,6 +14,12 @@
 #include <QWidget>
 #include <memory>
 
+// The channel numbers each band's views must show under their slots, in order.
+inline const QStringList channelNumbers24 { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
+    "12", "13", "14" };
+inline const QStringList channelNumbers5 { "36", "40", "44", "48", "52", "56", "60", "64", "100",
+    "104", "108", "112", "116", "132", "136", "140", "149", "153", "157", "161", "165" };
+
 inline NetworkRef makeNetwork(const QString& ssid, qint32 level, qint32 channel,
     const QString& bssid = QStringLiteral("00:11:22:33:44:55"))
 {

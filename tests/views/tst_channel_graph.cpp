@@ -340,13 +340,10 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<bool>("staggered");
-        const QStringList numbers24 { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-            "13", "14" };
-        const QStringList numbers5 { "36", "40", "44", "48", "52", "56", "60", "64", "100", "104",
-            "108", "112", "116", "132", "136", "140", "149", "153", "157", "161", "165" };
-        QTest::newRow("2.4 GHz, minimum width") << defaultBandKey << 400 << numbers24 << false;
-        QTest::newRow("5 GHz, minimum width") << fiveGhzBandKey << 400 << numbers5 << true;
-        QTest::newRow("5 GHz, default width") << fiveGhzBandKey << 1178 << numbers5 << false;
+        QTest::newRow("2.4 GHz, minimum width")
+            << defaultBandKey << 400 << channelNumbers24 << false;
+        QTest::newRow("5 GHz, minimum width") << fiveGhzBandKey << 400 << channelNumbers5 << true;
+        QTest::newRow("5 GHz, default width") << fiveGhzBandKey << 1178 << channelNumbers5 << false;
     }
     void idleChannelsKeepTheirNumbers()
     {

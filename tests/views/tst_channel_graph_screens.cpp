@@ -2,6 +2,7 @@
 // to look at: a busy scan on both bands, at the window's default size and at
 // the smallest size the tabs allow, and one tool tip.
 
+#include "../support/pixel_counts.h"
 #include "channel_test_support.h"
 
 #include "core/texts.h"
@@ -51,27 +52,6 @@ NetworkList busyScan()
         ++n;
     }
     return list;
-}
-
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += rgbAt(image, x, y) == (colour & 0xffffffu) ? 1 : 0;
-    return count;
-}
-
-// The load bars are translucent orange: much red, some green, no blue.
-int orangePixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qRed(p) > 60 && qRed(p) > qGreen(p) && qBlue(p) < 16 ? 1 : 0;
-        }
-    return count;
 }
 
 // What every picture of a channel view must show: its background, its

@@ -252,14 +252,10 @@ private slots:
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<bool>("staggered");
-        const QStringList numbers24 { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-            "13", "14" };
-        const QStringList numbers5 { "36", "40", "44", "48", "52", "56", "60", "64", "100", "104",
-            "108", "112", "116", "132", "136", "140", "149", "153", "157", "161", "165" };
-        QTest::newRow("2.4 GHz, idle") << defaultBandKey << false << numbers24 << false;
-        QTest::newRow("2.4 GHz, loaded") << defaultBandKey << true << numbers24 << false;
-        QTest::newRow("5 GHz, idle") << fiveGhzBandKey << false << numbers5 << true;
-        QTest::newRow("5 GHz, loaded") << fiveGhzBandKey << true << numbers5 << true;
+        QTest::newRow("2.4 GHz, idle") << defaultBandKey << false << channelNumbers24 << false;
+        QTest::newRow("2.4 GHz, loaded") << defaultBandKey << true << channelNumbers24 << false;
+        QTest::newRow("5 GHz, idle") << fiveGhzBandKey << false << channelNumbers5 << true;
+        QTest::newRow("5 GHz, loaded") << fiveGhzBandKey << true << channelNumbers5 << true;
     }
     void everyChannelNumberAtMinimumWidth()
     {

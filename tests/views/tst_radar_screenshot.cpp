@@ -1,3 +1,4 @@
+#include "../support/pixel_counts.h"
 #include "radar_fixture.h"
 
 #include "core/radar_angle.h"
@@ -6,20 +7,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QtTest>
-
-namespace {
-
-int pixelsOf(const QImage& image, const QColor& colour)
-{
-    const QRgb wanted = colour.rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == wanted ? 1 : 0;
-    return count;
-}
-
-} // namespace
 
 // Renders the radar at the main window's size with a realistic scan and
 // writes it to the build folder for a person to look at.
