@@ -33,6 +33,9 @@ constexpr int waterfallMinimumHeight = 300;
 // The caption sits in the waterfall's top left corner, below its first rows.
 constexpr int captionHeight = 30;
 constexpr int rowsAboveCaption = 3;
+// Every colour of the ramp is darker than this grey; the window around the
+// plots is lighter.
+constexpr int darkGray = 180;
 
 // The 2.4 GHz view: 256 points from 2400 to 2485 MHz.
 constexpr double band24LowMhz = 2400;
@@ -229,6 +232,61 @@ private slots:
             QVERIFY2(heatAt(channelMhz) >= lowEnd + 20, qPrintable(heats));
             QVERIFY2(heatAt(channelMhz) >= highEnd + 20, qPrintable(heats));
         }
+
+        closeAndExpectCleanEnd(x, window, program);
+    }
+
+    // With the simulated producer the default mode is fed sweeps from the
+    // start, and closing the window still ends the program at once while
+    // the producer's thread waits to hand over its next sweep.
+    void simulatedProducerFeedsTheDefaultMode()
+    {
+        XServer x;
+        QVERIFY(x.start());
+        QProcessEnvironment env = programEnvironment(x, Home.path());
+        env.insert(QStringLiteral("WIFI_SWEEP_PRODUCER"), QStringLiteral("simulation"));
+        QProcess program;
+        const Window window
+            = startProgramWindow(program, env, x, QStringLiteral(WIFI_ANALYSER_BIN));
+        QVERIFY(window != 0);
+        for (int press = 0; press < rightPressesToAnalysis; ++press) {
+            x.pressKey(window, XK_Right);
+            QTest::qWait(100);
+        }
+
+        // Sweeps fed while the tab was hidden went into an image of the
+        // widget's size then; the first feed at the shown size starts one
+        // that covers the whole plot, so no bare background is left. Below
+        // the rows drawn since lies the fill colour.
+        const QString shot = QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-producer.png");
+        QImage image;
+        QRect fill;
+        int rows = 0;
+        const bool fed = waitFor(
+            [&] {
+                if (!x.screenshot(shot))
+                    return false;
+                image = QImage(shot);
+                if (blockOf(image, waterfallBackground, waterfallMinimumWidth).isValid())
+                    return false;
+                fill = blockOf(image, waterfallFill, waterfallMinimumWidth);
+                rows = 0;
+                while (fill.isValid() && fill.top() - rows - 1 >= 0
+                    && qGray(image.pixel(fill.left(), fill.top() - rows - 1)) < darkGray)
+                    ++rows;
+                return rows >= 4 && fill.height() >= 100;
+            },
+            10000);
+        QVERIFY2(fed,
+            qPrintable(QStringLiteral("no fed waterfall: %1 rows above a fill of %2x%3")
+                           .arg(rows)
+                           .arg(fill.width())
+                           .arg(fill.height())));
+        const int newest = fill.top() - rows;
+        QSet<QRgb> colours;
+        for (int column = fill.left(); column <= fill.right(); ++column)
+            colours.insert(image.pixel(column, newest));
+        QVERIFY2(colours.size() >= 10, qPrintable(QString::number(colours.size())));
 
         closeAndExpectCleanEnd(x, window, program);
     }
