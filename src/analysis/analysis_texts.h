@@ -287,5 +287,7 @@ inline const QString peakBarsNoLevelTipFormat = QStringLiteral("Channel %1: no l
 
 // ---- Simulated sweep producer
 
+inline const QString producerNotStartedFormat
+    = QStringLiteral("The simulated sweep producer could not start: %1");
 inline const QString simulatedSweepsStatus
     = QStringLiteral("Simulated sweeps: no sweeping hardware is attached.");

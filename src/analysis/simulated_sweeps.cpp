@@ -4,11 +4,12 @@
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_texts.h"
 #include "analysis/sweep_callbacks.h"
+#include "platform/line_logger.h"
+#include "platform/tasks.h"
 
 #include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -109,7 +110,14 @@ std::shared_ptr<SimulatedSweeps> startSimulatedSweeps(
         producer->Finished = true;
         return producer;
     }
-    std::thread(runProducer, std::move(callbacks), producer, options).detach();
+    const Error started
+        = startBackgroundTask([callbacks = std::move(callbacks), producer, options] {
+              runProducer(callbacks, producer, options);
+          });
+    if (started) {
+        logLine(producerNotStartedFormat.arg(started.Message));
+        producer->Finished = true;
+    }
     return producer;
 }
 

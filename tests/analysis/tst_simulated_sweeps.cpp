@@ -1,5 +1,7 @@
 #include "analysis_fixture.h"
 
+#include "../support/stderr_capture.h"
+#include "../support/thread_starters.h"
 #include "analysis/analysis_profile.h"
 #include "analysis/simulated_sweeps.h"
 #include "analysis/sweep_callbacks.h"
@@ -143,11 +145,32 @@ private slots:
         QCOMPARE(viaTab->Delivered.load(), qint64(2));
         QCOMPARE(tab.LastSweep.Freqs.size(), 512);
         // The status comes first; the sweeps' findings may replace it.
-        QCOMPARE(shown.value(0),
-            QStringLiteral("Simulated sweeps: no sweeping hardware is attached."));
+        QCOMPARE(
+            shown.value(0), QStringLiteral("Simulated sweeps: no sweeping hardware is attached."));
     }
 
     // Empty slots are never called.
+    // Without a thread to run on, the producer says so and counts as ended.
+    void noThreadIsLoggedAndEndsTheProducer()
+    {
+        auto callbacks = std::make_shared<AnalysisWorkerCallbacks>();
+        bool called = false;
+        callbacks->OnStatus = [&called](QString) { called = true; };
+        StderrCapture capture;
+        std::shared_ptr<SimulatedSweeps> producer;
+        {
+            ThreadStarterScope noThreads(failToStartThread);
+            producer = startSimulatedSweeps(callbacks, SimulatedSweepsOptions());
+        }
+        const QByteArray logged = capture.text();
+        QVERIFY(producer->Finished);
+        QCOMPARE(producer->Delivered.load(), qint64(0));
+        QVERIFY(!called);
+        QVERIFY2(
+            logged.contains("The simulated sweep producer could not start: "), logged.constData());
+        QCOMPARE(logged.count('\n'), 1);
+    }
+
     void emptySlotsAreSkipped()
     {
         SimulatedSweepsOptions options;
