@@ -348,7 +348,7 @@ void paintFromCache(
     painter.drawImage(0, 0, cache.Still);
 
     const QPointF end = sweepEnd(cx, cy, r, radar.SweepAngle);
-    const QRegion strip = radarSweepFootprint(cx, cy, end);
+    const QRegion& strip = radarSweepRegion(cache.Footprints, cache.Size, radar.SweepAngle);
     painter.setClipRegion(strip);
     painter.drawImage(0, 0, cache.Backdrop);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -89,6 +89,7 @@ struct RadarFrameCache {
     QImage Backdrop; // background, rings and cross
     QImage Still; // the whole frame but the sweep
     QRect CaptionBounds;
+    RadarFootprints Footprints;
 };
 
 // Paints the radar onto its widget; call from its paint event. With a cache
