@@ -270,8 +270,19 @@ void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font,
 {
     cache.Font = font;
     cache.History = radar.History;
-    cache.Still = cache.Backdrop;
-    cache.Still.detach();
+    // A scan refills the layer in place: a fresh copy of a window-sized
+    // image every few seconds mostly cost page faults.
+    const bool reuse = !cache.Still.isNull() && cache.Still.isDetached()
+        && cache.Still.size() == cache.Backdrop.size()
+        && cache.Still.format() == cache.Backdrop.format()
+        && cache.Still.bytesPerLine() == cache.Backdrop.bytesPerLine()
+        && cache.Still.devicePixelRatio() == cache.Backdrop.devicePixelRatio();
+    if (reuse) {
+        std::copy_n(cache.Backdrop.constBits(), cache.Backdrop.sizeInBytes(), cache.Still.bits());
+    } else {
+        cache.Still = cache.Backdrop;
+        cache.Still.detach();
+    }
     {
         QPainter layer(&cache.Still);
         layer.setFont(font);
@@ -319,6 +330,7 @@ bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter,
         cache.Format = format;
         cache.Dpi = dpi;
         cache.Backdrop = newLayer(*radar.Widget, ratio, format);
+        cache.Still = QImage();
         QPainter layer(&cache.Backdrop);
         paintBackdrop(layer, w, h, cx, cy, r);
     }
