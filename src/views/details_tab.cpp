@@ -13,6 +13,16 @@ inline const QString levelFractionHeader = QStringLiteral("Level fraction");
 
 static constexpr int columnCount = 7;
 
+// Rows keep their items across scans; only changed texts are set.
+static void setCellText(QTableWidget* table, int row, int column, const QString& text)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (item == nullptr)
+        table->setItem(row, column, new QTableWidgetItem(text));
+    else if (item->text() != text)
+        item->setText(text);
+}
+
 QString formatRadarAngle(double angle)
 {
     return QString::number(angle, 'f', 2);
@@ -54,7 +64,7 @@ void fillDetailsTable(App& app, const NetworkList& networks)
             formatFraction(levelFraction(record.Level)),
         };
         for (int column = 0; column < columnCount; ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+            setCellText(table, row, column, cells[column]);
     }
     table->resizeColumnsToContents();
 }

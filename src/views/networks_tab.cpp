@@ -34,16 +34,41 @@ void onLogCheckStateChanged(App& app, int)
     onLoggingToggled(app);
 }
 
-static QProgressBar* newSignalBar(QTableWidget* table, int percentage)
+// A scan every few seconds refills the table: rows keep their items and bars
+// and only what changed is set, since making a bar and parsing its style
+// sheet again for every row was most of the cost of a scan.
+static void setCellText(QTableWidget* table, int row, int column, const QString& text)
 {
+    QTableWidgetItem* item = table->item(row, column);
+    if (item == nullptr)
+        table->setItem(row, column, new QTableWidgetItem(text));
+    else if (item->text() != text)
+        item->setText(text);
+}
+
+static void showSignal(QProgressBar* bar, int percentage)
+{
+    bar->setValue(percentage);
+    const QString format = signalPercentFormat.arg(percentage);
+    if (bar->format() != format)
+        bar->setFormat(format);
+    const QString sheet = signalBarStyleSheet(percentage);
+    if (bar->styleSheet() != sheet)
+        bar->setStyleSheet(sheet);
+}
+
+static void setSignalBar(QTableWidget* table, int row, int percentage)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(table->cellWidget(row, signalBarColumn))) {
+        showSignal(bar, percentage);
+        return;
+    }
     auto* bar = new QProgressBar(table);
     bar->setRange(0, 100);
-    bar->setValue(percentage);
     bar->setTextVisible(true);
     bar->setAlignment(Qt::AlignCenter);
-    bar->setFormat(signalPercentFormat.arg(percentage));
-    bar->setStyleSheet(signalBarStyleSheet(percentage));
-    return bar;
+    showSignal(bar, percentage);
+    table->setCellWidget(row, signalBarColumn, bar);
 }
 
 static void sizeColumns(QTableWidget* table)
@@ -92,17 +117,14 @@ void fillNetworksTable(App& app, const NetworkList& networks)
     for (size_t i = 0; i < networks.size(); ++i) {
         const Network& record = *networks[i];
         const int row = static_cast<int>(i);
-        table->setItem(row, 0, new QTableWidgetItem(record.Ssid));
-        table->setItem(row, 1, new QTableWidgetItem(record.Bssid));
-        table->setItem(row, 2, new QTableWidgetItem(formatInteger(record.Level)));
-        table->setItem(row, 3,
-            new QTableWidgetItem(
-                record.Channel == 0 ? missingValueText : formatInteger(record.Channel)));
-        table->setItem(row, 4,
-            new QTableWidgetItem(
-                record.ExtraValue == 0 ? missingValueText : formatExtraValue(record.ExtraValue)));
-        table->setCellWidget(
-            row, signalBarColumn, newSignalBar(table, levelToPercent(record.Level)));
+        setCellText(table, row, 0, record.Ssid);
+        setCellText(table, row, 1, record.Bssid);
+        setCellText(table, row, 2, formatInteger(record.Level));
+        setCellText(
+            table, row, 3, record.Channel == 0 ? missingValueText : formatInteger(record.Channel));
+        setCellText(table, row, 4,
+            record.ExtraValue == 0 ? missingValueText : formatExtraValue(record.ExtraValue));
+        setSignalBar(table, row, levelToPercent(record.Level));
     }
     sizeColumns(table);
 }

@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,117 @@ constexpr int footprintMargin = 4;
 QPoint truncated(double x, double y)
 {
     return QPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+QPoint labelOrigin(const QPointF& dot)
+{
+    return truncated(dot.x() + radarMarkSize, dot.y() - radarMarkSize);
+}
+
+void paintDot(QPainter& painter, const QPointF& p)
+{
+    const double half = radarDotSize / 2;
+    painter.setBrush(QBrush(radarDotColor));
+    painter.setPen(QPen(radarOutlineColor));
+    painter.drawEllipse(QRectF(p.x() - half, p.y() - half, radarDotSize, radarDotSize));
+}
+
+QRect markBounds(const QPointF& p, double side)
+{
+    const double margin = side / 2 + 2;
+    return QRectF(p.x() - margin, p.y() - margin, 2 * margin, 2 * margin).toAlignedRect();
+}
+
+// Every trail dot in painting order: key by key in the history's order,
+// newest sample first.
+std::vector<RadarFrameCache::Mark> trailMarks(
+    const RadarWidget& radar, double cx, double cy, double r)
+{
+    std::vector<RadarFrameCache::Mark> marks;
+    for (auto it = radar.History.cbegin(); it != radar.History.cend(); ++it) {
+        const QVector<RadarSample>& samples = it.value();
+        const int n = samples.size();
+        const int visited = std::min(n, radarTrailLength);
+        for (int k = 0; k < visited; ++k) {
+            const RadarSample& sample = samples[n - 1 - k];
+            const double d = radarBlipDistance(sample.Fraction, r);
+            const QPointF p = radarPoint(cx, cy, sample.Angle, d);
+            marks.push_back(RadarFrameCache::Mark {
+                QRectF(p.x() - trailOffset, p.y() - trailOffset, radarMarkSize, radarMarkSize),
+                markBounds(p, radarMarkSize), levelColor(sample.Level, trailAgeFactor(k)) });
+        }
+    }
+    return marks;
+}
+
+void paintMark(QPainter& painter, const RadarFrameCache::Mark& mark, const QPen& outline)
+{
+    painter.setBrush(QBrush(mark.Fill));
+    painter.setPen(outline);
+    painter.drawEllipse(mark.Circle);
+}
+
+void paintMarks(QPainter& painter, const std::vector<RadarFrameCache::Mark>& marks)
+{
+    const QPen outline(radarOutlineColor);
+    for (const RadarFrameCache::Mark& mark : marks)
+        paintMark(painter, mark, outline);
+}
+
+// Control and separator characters might be taken as line breaks by a
+// layout, but not by drawText at a point, so such names are left to drawText.
+bool oneLine(const QString& text)
+{
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
+// Lays a name out once, as drawText at a point lays it out on this device:
+// one line, no wrapping, in the painter's direction.
+void layOutLabel(RadarFrameCache::Entry& entry, const QString& text, const QFont& font,
+    QPaintDevice* device, Qt::LayoutDirection direction)
+{
+    entry.Label.clear();
+    entry.LabelAscent = 0;
+    if (!oneLine(text))
+        return;
+    QTextLayout layout(text, font, device);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setNumColumns(text.size());
+    const bool whole = line.textLength() == text.size() && !layout.createLine().isValid();
+    layout.endLayout();
+    if (!whole || line.x() != 0 || line.y() != 0)
+        return;
+    entry.Label = layout.glyphRuns();
+    entry.LabelAscent = line.ascent();
+}
+
+void paintLabel(
+    QPainter& painter, const RadarFrameCache::Entry& entry, const QPointF& dot, const QString& text)
+{
+    painter.setPen(QPen(radarLabelColor));
+    const QPoint origin = labelOrigin(dot);
+    if (entry.Label.isEmpty()) {
+        painter.drawText(origin, text);
+        return;
+    }
+    const QPointF topLeft(origin.x(), origin.y() - entry.LabelAscent);
+    for (const QGlyphRun& run : entry.Label)
+        painter.drawGlyphRun(topLeft, run);
 }
 
 QPoint captionOrigin(double h)
@@ -119,12 +231,6 @@ QImage newLayer(const QWidget& widget, qreal ratio, QImage::Format format)
     return image;
 }
 
-QRect markBounds(const QPointF& p, double side)
-{
-    const double margin = side / 2 + 2;
-    return QRectF(p.x() - margin, p.y() - margin, 2 * margin, 2 * margin).toAlignedRect();
-}
-
 QRect textBounds(const QFontMetrics& metrics, const QPoint& origin, const QString& text)
 {
     const int margin = 4;
@@ -159,16 +265,30 @@ bool sameScene(const RadarFrameCache& cache, const RadarWidget& radar)
     return true;
 }
 
-void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font, double h,
-    double cx, double cy, double r)
+void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font,
+    Qt::LayoutDirection direction, double h, double cx, double cy, double r)
 {
     cache.Font = font;
     cache.History = radar.History;
-    cache.Still = cache.Backdrop;
-    cache.Still.detach();
+    // A scan refills the layer in place: a fresh copy of a window-sized
+    // image every few seconds mostly cost page faults.
+    const bool reuse = !cache.Still.isNull() && cache.Still.isDetached()
+        && cache.Still.size() == cache.Backdrop.size()
+        && cache.Still.format() == cache.Backdrop.format()
+        && cache.Still.bytesPerLine() == cache.Backdrop.bytesPerLine()
+        && cache.Still.devicePixelRatio() == cache.Backdrop.devicePixelRatio();
+    if (reuse) {
+        std::copy_n(cache.Backdrop.constBits(), cache.Backdrop.sizeInBytes(), cache.Still.bits());
+    } else {
+        cache.Still = cache.Backdrop;
+        cache.Still.detach();
+    }
     {
         QPainter layer(&cache.Still);
         layer.setFont(font);
+        // A painter on an image takes the direction from each text, one on
+        // the widget the widget's, so mixed names came out in another order.
+        layer.setLayoutDirection(direction);
         paintOverlay(radar, layer, h, cx, cy, r);
     }
     const QFontMetrics metrics(font, radar.Widget);
@@ -182,12 +302,13 @@ void rebuildStill(RadarFrameCache& cache, RadarWidget& radar, const QFont& font,
             entry.Level = network->Level;
             entry.Angle = network->RadarAngle;
             const QPointF p(network->RadarX, network->RadarY);
-            const QPoint label = truncated(p.x() + radarMarkSize, p.y() - radarMarkSize);
-            entry.Bounds
-                = markBounds(p, radarDotSize).united(textBounds(metrics, label, network->Ssid));
+            entry.Bounds = markBounds(p, radarDotSize)
+                               .united(textBounds(metrics, labelOrigin(p), network->Ssid));
+            layOutLabel(entry, network->Ssid, font, radar.Widget, direction);
         }
-        cache.Entries.push_back(entry);
+        cache.Entries.push_back(std::move(entry));
     }
+    cache.Marks = trailMarks(radar, cx, cy, r);
     cache.CaptionBounds = textBounds(metrics, captionOrigin(h), radarCaption);
 }
 
@@ -209,11 +330,12 @@ bool refreshCache(RadarFrameCache& cache, RadarWidget& radar, QPainter& painter,
         cache.Format = format;
         cache.Dpi = dpi;
         cache.Backdrop = newLayer(*radar.Widget, ratio, format);
+        cache.Still = QImage();
         QPainter layer(&cache.Backdrop);
         paintBackdrop(layer, w, h, cx, cy, r);
     }
     if (!sameFrame || cache.Font != painter.font() || !sameScene(cache, radar))
-        rebuildStill(cache, radar, painter.font(), h, cx, cy, r);
+        rebuildStill(cache, radar, painter.font(), painter.layoutDirection(), h, cx, cy, r);
     return true;
 }
 
@@ -238,16 +360,25 @@ void paintFromCache(
     painter.drawImage(0, 0, cache.Still);
 
     const QPointF end = sweepEnd(cx, cy, r, radar.SweepAngle);
-    const QRegion strip = radarSweepFootprint(cx, cy, end);
+    const QRegion& strip = radarSweepRegion(cache.Footprints, cache.Size, radar.SweepAngle);
     painter.setClipRegion(strip);
     painter.drawImage(0, 0, cache.Backdrop);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintSweep(painter, cx, cy, end);
-    paintRadarTrails(radar, painter, cx, cy, r);
+    // Marks and names wholly outside the strip would draw nothing.
+    const QPen outline(radarOutlineColor);
+    for (const RadarFrameCache::Mark& mark : cache.Marks) {
+        if (strip.intersects(mark.Bounds))
+            paintMark(painter, mark, outline);
+    }
     for (size_t i = 0; i < radar.Networks.size(); ++i) {
         const NetworkRef& network = radar.Networks[i];
-        if (network && strip.intersects(cache.Entries[i].Bounds))
-            paintRadarNetwork(radar, painter, cx, cy, r, *network);
+        const RadarFrameCache::Entry& entry = cache.Entries[i];
+        if (!network || !strip.intersects(entry.Bounds))
+            continue;
+        const QPointF p(network->RadarX, network->RadarY);
+        paintDot(painter, p);
+        paintLabel(painter, entry, p, network->Ssid);
     }
     if (strip.intersects(cache.CaptionBounds))
         paintCaption(painter, cache.Size.height());
@@ -351,26 +482,7 @@ void paintRadar(RadarWidget& radar, RadarFrameCache* cache)
 
 void paintRadarTrails(const RadarWidget& radar, QPainter& painter, double cx, double cy, double r)
 {
-    const QPen outline(radarOutlineColor);
-    // Marks wholly outside a clip would draw nothing; skipping them is cheaper.
-    const bool clipped = painter.hasClipping();
-    const QRegion clip = clipped ? painter.clipRegion() : QRegion();
-    for (auto it = radar.History.cbegin(); it != radar.History.cend(); ++it) {
-        const QVector<RadarSample>& samples = it.value();
-        const int n = samples.size();
-        const int visited = std::min(n, radarTrailLength);
-        for (int k = 0; k < visited; ++k) {
-            const RadarSample& sample = samples[n - 1 - k];
-            const double d = radarBlipDistance(sample.Fraction, r);
-            const QPointF p = radarPoint(cx, cy, sample.Angle, d);
-            if (clipped && !clip.intersects(markBounds(p, radarMarkSize)))
-                continue;
-            painter.setBrush(QBrush(levelColor(sample.Level, trailAgeFactor(k))));
-            painter.setPen(outline);
-            painter.drawEllipse(
-                QRectF(p.x() - trailOffset, p.y() - trailOffset, radarMarkSize, radarMarkSize));
-        }
-    }
+    paintMarks(painter, trailMarks(radar, cx, cy, r));
 }
 
 void paintRadarNetwork(
@@ -380,12 +492,7 @@ void paintRadarNetwork(
     const QPointF p = radarPoint(cx, cy, network.RadarAngle, d);
     network.RadarX = p.x();
     network.RadarY = p.y();
-
-    const double half = radarDotSize / 2;
-    painter.setBrush(QBrush(radarDotColor));
-    painter.setPen(QPen(radarOutlineColor));
-    painter.drawEllipse(QRectF(p.x() - half, p.y() - half, radarDotSize, radarDotSize));
-
+    paintDot(painter, p);
     painter.setPen(QPen(radarLabelColor));
-    painter.drawText(truncated(p.x() + radarMarkSize, p.y() - radarMarkSize), network.Ssid);
+    painter.drawText(labelOrigin(p), network.Ssid);
 }

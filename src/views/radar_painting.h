@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPointF>
@@ -66,6 +67,16 @@ struct RadarFrameCache {
         qint32 Level = 0;
         double Angle = 0;
         QRect Bounds; // everything the dot and its label can touch
+        // The name laid out once for the scan, drawn with its baseline at
+        // the label's origin; empty when the name must go through drawText.
+        QList<QGlyphRun> Label;
+        qreal LabelAscent = 0;
+    };
+    // One trail dot as the trails paint it, in painting order.
+    struct Mark {
+        QRectF Circle;
+        QRect Bounds;
+        QColor Fill;
     };
     QSize Size;
     qreal PixelRatio = 0;
@@ -73,10 +84,12 @@ struct RadarFrameCache {
     QSize Dpi;
     QFont Font;
     std::vector<Entry> Entries;
+    std::vector<Mark> Marks;
     QHash<QString, QVector<RadarSample>> History;
     QImage Backdrop; // background, rings and cross
     QImage Still; // the whole frame but the sweep
     QRect CaptionBounds;
+    RadarFootprints Footprints;
 };
 
 // Paints the radar onto its widget; call from its paint event. With a cache

@@ -37,8 +37,9 @@ std::shared_ptr<RadarWidget> newRadarWidget(QWidget* parent)
 
     radar->SweepTimer = new QTimer(widget);
     auto strip = std::make_shared<RadarSweepStrip>();
+    auto footprints = std::make_shared<RadarFootprints>();
     QObject::connect(radar->SweepTimer, &QTimer::timeout, widget,
-        [radar, strip] { onRadarSweepTick(*radar, strip.get()); });
+        [radar, strip, footprints] { onRadarSweepTick(*radar, strip.get(), footprints.get()); });
     radar->SweepTimer->start(radarSweepIntervalMs);
 
     widget->setMouseTracking(true);
@@ -68,7 +69,22 @@ void recordHistory(RadarWidget& radar, const NetworkList& networks)
     }
 }
 
-void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip)
+const QRegion& radarSweepRegion(RadarFootprints& footprints, const QSize& size, double angle)
+{
+    // Angles set from outside need not repeat; the bound keeps them from
+    // piling up.
+    static constexpr int kept = 512;
+    if (footprints.Size != size || footprints.ByAngle.size() >= kept) {
+        footprints.Size = size;
+        footprints.ByAngle.clear();
+    }
+    auto found = footprints.ByAngle.find(angle);
+    if (found == footprints.ByAngle.end())
+        found = footprints.ByAngle.insert(angle, radarSweepRegion(size, angle));
+    return *found;
+}
+
+void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip, RadarFootprints* footprints)
 {
     const double before = radar.SweepAngle;
     radar.SweepAngle += radarSweepStep;
@@ -83,7 +99,8 @@ void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip)
     const QSize size = radar.Widget->size();
     const bool known = strip && strip->Size == size && strip->Angle == before;
     const QRegion was = known ? strip->Region : radarSweepRegion(size, before);
-    const QRegion now = radarSweepRegion(size, radar.SweepAngle);
+    const QRegion now = footprints ? radarSweepRegion(*footprints, size, radar.SweepAngle)
+                                   : radarSweepRegion(size, radar.SweepAngle);
     if (strip)
         *strip = RadarSweepStrip { size, radar.SweepAngle, now };
     radar.Widget->update(was.united(now));

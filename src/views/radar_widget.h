@@ -53,7 +53,16 @@ struct RadarSweepStrip {
     QRegion Region;
 };
 
-void onRadarSweepTick(RadarWidget& radar, RadarSweepStrip* strip = nullptr);
+// The sweep stops at the same few angles turn after turn, so its strips are
+// kept by angle for the widget's size instead of being built on every tick.
+struct RadarFootprints {
+    QSize Size;
+    QHash<double, QRegion> ByAngle;
+};
+const QRegion& radarSweepRegion(RadarFootprints& footprints, const QSize& size, double angle);
+
+void onRadarSweepTick(
+    RadarWidget& radar, RadarSweepStrip* strip = nullptr, RadarFootprints* footprints = nullptr);
 void onRadarPaint(RadarWidget& radar, QPaintEvent* event, RadarFrameCache* cache = nullptr);
 void onRadarMouseMove(RadarWidget& radar, QMouseEvent* event);
 void radarHoverToolTip(RadarWidget& radar, QMouseEvent* event);

@@ -450,6 +450,54 @@ private slots:
         QCOMPARE(cache.Entries.size(), size_t(30));
     }
 
+    // The sweep redraws the names it crosses; whatever a name holds, the
+    // redrawn strip must give exactly the pixels of a full paint.
+    void cachedNamesMatchAFullPaint_data()
+    {
+        QTest::addColumn<QString>("ssid");
+        QTest::newRow("plain") << QString("Office 5G");
+        QTest::newRow("runs of spaces") << QString("  two   gaps  ");
+        QTest::newRow("markup and ampersand") << QString("<i>Caf&eacute;</i> & Bar");
+        QTest::newRow("combining marks") << QString::fromUtf8("Cafe\u0301 n\u0303");
+        QTest::newRow("right to left") << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd wifi");
+        QTest::newRow("arabic joining") << QString::fromUtf8("\u0634\u0628\u0643\u0629 1");
+        QTest::newRow("other scripts")
+            << QString::fromUtf8("\u7f51\u7edc \u0421\u0435\u0442\u044c");
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("\U0001F4F6 \U0001D400");
+        QTest::newRow("tab") << QString("left\tright");
+        QTest::newRow("line breaks") << QString::fromUtf8("one\ntwo\rthree\u2028four\u2029five");
+        QTest::newRow("control characters") << QString::fromUtf8("a\x01"
+                                                                 "b\x7f"
+                                                                 "\u0085c");
+        QTest::newRow("direction marks") << QString::fromUtf8("\u202eabc\u202c \u200fx\u200d");
+        QTest::newRow("empty") << QString();
+    }
+    void cachedNamesMatchAFullPaint()
+    {
+        QFETCH(QString, ssid);
+        RadarFixture fixture(520, 440);
+        RadarWidget& radar = *fixture.radar;
+        NetworkList list;
+        for (int i = 0; i < 12; ++i)
+            list.push_back(makeNetwork(ssid, QString("ap%1").arg(i), -95 + i * 4, 30.0 * i));
+        radar.Networks = list;
+        recordHistory(radar, list);
+
+        auto* widget = static_cast<HookedWidget<QWidget>*>(radar.Widget);
+        RadarFrameCache cache;
+        const auto cachedHook
+            = [&radar, &cache](QPaintEvent*, const auto&) { paintRadar(radar, &cache); };
+        const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
+        for (double angle = 0; angle < fullCircle; angle += 4.5) {
+            radar.SweepAngle = angle;
+            widget->paintHook = cachedHook;
+            const QImage cached = radar.Widget->grab().toImage();
+            widget->paintHook = fullHook;
+            const QImage full = radar.Widget->grab().toImage();
+            QVERIFY2(cached == full, qPrintable(QString::number(angle)));
+        }
+    }
+
     // A sweep tick asks for less than the whole widget; what is on screen
     // after many ticks must still be exactly a full paint of the last angle.
     void screenAfterSweepTicksMatchesAFullPaint()

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 // The sweep timer keeps the strip of the last tick, so that the next tick
-// need not compute it again. What shows on screen must stay exactly a full
+// need not compute it again, and the strips by angle for the widget's size. What shows on screen must stay exactly a full
 // paint, also when the angle or the size changed since that tick.
 class TestRadarSweepStrip : public QObject {
     Q_OBJECT
@@ -46,8 +46,9 @@ private slots:
         const auto liveHook = widget->paintHook;
         const auto fullHook = [&radar](QPaintEvent*, const auto&) { paintRadar(radar); };
         RadarSweepStrip strip;
+        RadarFootprints footprints;
         const auto tick = [&] {
-            onRadarSweepTick(radar, &strip);
+            onRadarSweepTick(radar, &strip, &footprints);
             QCoreApplication::processEvents();
         };
         const auto shownIsFull = [&] {
@@ -81,6 +82,7 @@ private slots:
         }
         QCOMPARE(strip.Angle, radar.SweepAngle);
         QCOMPARE(strip.Size, radar.Widget->size());
+        QCOMPARE(footprints.Size, radar.Widget->size());
     }
 };
 

@@ -177,6 +177,95 @@ private slots:
         }
     }
 
+    // A later scan reuses the rows of the earlier one: every cell shows the
+    // new value, also where the text was there before in another cell.
+    void laterScanShowsItsValues_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("networks") << "networks";
+        QTest::newRow("details") << "details";
+    }
+    void laterScanShowsItsValues()
+    {
+        QFETCH(QString, which);
+        fillBoth(toNetworkList({ network(QStringLiteral("Home"), QStringLiteral("b1"), -60, 6, 0),
+            network(QStringLiteral("Cafe"), QStringLiteral("b2"), -80, 0, 3) }));
+        const NetworkList later
+            = toNetworkList({ network(QStringLiteral("Cafe"), QStringLiteral("b2"), -80, 0, 3),
+                network(QStringLiteral("Home"), QStringLiteral("b1"), -61, 11, 0),
+                network(QStringLiteral("New"), QStringLiteral("b3"), -70, 36, 5) });
+        later[1]->RadarAngle = 120;
+        fillBoth(later);
+        QTableWidget* t = table(which);
+        QCOMPARE(t->rowCount(), 3);
+        const QStringList expected[] = {
+            { "Cafe", "b2", "-80", "\u2013", "3" },
+            { "Home", "b1", "-61", "11", "\u2013" },
+            { "New", "b3", "-70", "36", "5" },
+        };
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 5; ++column)
+                QCOMPARE(cellText(t, row, column), expected[row][column]);
+        if (which == QLatin1String("details")) {
+            QCOMPARE(cellText(t, 1, 5), QStringLiteral("120.00"));
+            QCOMPARE(cellText(t, 1, 6), QStringLiteral("0.780"));
+        }
+    }
+
+    // Each row keeps its signal bar from scan to scan; the bar shows the new
+    // level's percentage and band, and only rows beyond the old ones get one.
+    void signalBarsAreKeptAcrossScans_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("chunk");
+        QTest::newRow("weak to strong") << -95 << -55 << 90 << "90%"
+                                        << "#2e9e44";
+        QTest::newRow("strong to medium") << -50 << -75 << 50 << "50%"
+                                          << "#e8a317";
+        QTest::newRow("medium to weak") << -70 << -90 << 20 << "20%"
+                                        << "#d64541";
+        QTest::newRow("same band") << -60 << -58 << 84 << "84%"
+                                   << "#2e9e44";
+        QTest::newRow("unchanged") << -75 << -75 << 50 << "50%"
+                                   << "#e8a317";
+    }
+    void signalBarsAreKeptAcrossScans()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, percentage);
+        QFETCH(QString, text);
+        QFETCH(QString, chunk);
+        QTableWidget* t = Record->NetTable;
+        fillNetworksTable(*Record,
+            toNetworkList({ network(QStringLiteral("A"), QStringLiteral("1"), before),
+                network(QStringLiteral("B"), QStringLiteral("2"), before) }));
+        QWidget* first = t->cellWidget(0, signalBarColumn);
+        QWidget* second = t->cellWidget(1, signalBarColumn);
+        fillNetworksTable(*Record,
+            toNetworkList({ network(QStringLiteral("B"), QStringLiteral("2"), after),
+                network(QStringLiteral("A"), QStringLiteral("1"), after),
+                network(QStringLiteral("C"), QStringLiteral("3"), after) }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(t->cellWidget(0, signalBarColumn), first);
+        QCOMPARE(t->cellWidget(1, signalBarColumn), second);
+        QCOMPARE(t->findChildren<QProgressBar*>().size(), 3);
+        for (int row = 0; row < 3; ++row) {
+            auto* bar = qobject_cast<QProgressBar*>(t->cellWidget(row, signalBarColumn));
+            QVERIFY(bar);
+            QCOMPARE(bar->value(), percentage);
+            QCOMPARE(bar->text(), text);
+            bar->resize(signalBarColumnWidth, 24);
+            const QImage image = bar->grab().toImage();
+            const QColor left
+                = image.pixelColor(8 * image.width() / signalBarColumnWidth, image.height() / 2);
+            QCOMPARE(left.name(), chunk);
+        }
+    }
+
     void detailsAngleAndFraction_data()
     {
         QTest::addColumn<int>("level");
