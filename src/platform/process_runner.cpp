@@ -5,6 +5,18 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include "platform/tasks.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 #endif
 
 namespace {
@@ -74,6 +86,8 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, int 
     return run;
 }
 
+#ifdef Q_OS_WIN
+
 Error startProgramDetached(
     const QString& program, const QStringList& arguments, ProgramWindow window)
 {
@@ -86,3 +100,42 @@ Error startProgramDetached(
         return failure(startFailedFormat, program, process.errorString());
     return Error::none();
 }
+
+#else
+
+// posix_spawn instead of QProcess::startDetached: Qt forks (twice) a copy of
+// the whole program, which costs a page-table copy of every mapping on each
+// pre-scan, while posix_spawn starts the program without copying. The child
+// is reaped by a task of its own, so nothing waits for it here and no
+// zombie is left; a child still running when the program ends goes on.
+Error startProgramDetached(
+    const QString& program, const QStringList& arguments, ProgramWindow window)
+{
+    Q_UNUSED(window);
+    std::vector<QByteArray> words;
+    words.reserve(static_cast<size_t>(arguments.size()) + 1);
+    words.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t child = 0;
+    const int code = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (code != 0)
+        return failure(startFailedFormat, program, QString::fromLocal8Bit(std::strerror(code)));
+    // Without a thread the child is reaped only when this program ends.
+    startBackgroundTask([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    });
+    return Error::none();
+}
+
+#endif
