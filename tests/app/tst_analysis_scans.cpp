@@ -2,6 +2,7 @@
 // Wi-Fi mode they show in its plots.
 
 #include "../support/fake_listing.h"
+#include "../support/thread_starters.h"
 
 #include "analysis/analysis_tab.h"
 #include "analysis/waterfall.h"
@@ -55,7 +56,12 @@ private slots:
     }
     void init()
     {
-        Record = buildMainWindow();
+        {
+            // The window's own first scan never runs: the tests feed the tab
+            // themselves, and no scan task may outlive the test.
+            ThreadStarterScope noScanTask(countTaskWithoutRunning);
+            Record = buildMainWindow();
+        }
         Record->ScanTimer->stop();
     }
     void cleanup()

@@ -5,6 +5,7 @@
 // pixels for what each one must show.
 
 #include "../support/fake_listing.h"
+#include "../support/thread_starters.h"
 
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_update.h"
@@ -134,7 +135,12 @@ private slots:
     {
         QDir(Home.path()).removeRecursively();
         QDir().mkpath(Home.path());
-        Record = buildMainWindow();
+        {
+            // The window's own first scan never runs: the tests feed the tab
+            // themselves, and no scan task may outlive the test.
+            ThreadStarterScope noScanTask(countTaskWithoutRunning);
+            Record = buildMainWindow();
+        }
         Record->ScanTimer->stop();
         Record->Window->show();
         Record->Tabs->setCurrentIndex(analysisTabIndex);
