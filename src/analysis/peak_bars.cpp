@@ -112,6 +112,25 @@ static QFont numberFont(const QFont& base, const QVector<ChannelPeak>& items, do
     return font;
 }
 
+QVector<bool> channelNumbersShown(
+    const QVector<ChannelPeak>& items, int width, const QFontMetrics& metrics)
+{
+    const double pitch = barPitch(width, items.size());
+    QVector<bool> shown(items.size(), false);
+    double x = barsLeftMargin;
+    int numbersEnd = std::numeric_limits<int>::min();
+    for (int i = 0; i < items.size(); ++i) {
+        const int numberX = static_cast<int>(x);
+        if (numberX >= numbersEnd) {
+            shown[i] = true;
+            numbersEnd = numberX + metrics.horizontalAdvance(QString::number(items[i].Channel))
+                + numberGap;
+        }
+        x += pitch;
+    }
+    return shown;
+}
+
 static void drawBars(QPainter& painter, const QVector<ChannelPeak>& items, int width, int height)
 {
     const double pitch = barPitch(width, items.size());
@@ -119,21 +138,20 @@ static void drawBars(QPainter& painter, const QVector<ChannelPeak>& items, int w
     const int base = height - baselineRoom;
     painter.setFont(numberFont(painter.font(), items, pitch));
     const QFontMetrics metrics(painter.font());
+    const QVector<bool> shown = channelNumbersShown(items, width, metrics);
     double x = barsLeftMargin;
-    int numbersEnd = std::numeric_limits<int>::min();
-    for (const ChannelPeak& item : items) {
+    for (int i = 0; i < items.size(); ++i) {
+        const ChannelPeak& item = items[i];
         const double t = channelPeakFraction(item.Level);
         const double h = t * plotHeight;
         const double y = base - h;
         const QColor colour(barRed, static_cast<int>(t * barGreenScale + barGreenBase), barBlue);
         painter.fillRect(static_cast<int>(x), static_cast<int>(y),
             static_cast<int>(barWidthFraction * pitch), static_cast<int>(h), colour);
-        const QString number = QString::number(item.Channel);
-        const int numberX = static_cast<int>(x);
-        if (numberX >= numbersEnd) {
+        if (shown[i]) {
             painter.setPen(QColor(peakBarsLabelColor));
-            painter.drawText(numberX, height - numberBaselineRoom, number);
-            numbersEnd = numberX + metrics.horizontalAdvance(number) + numberGap;
+            painter.drawText(
+                static_cast<int>(x), height - numberBaselineRoom, QString::number(item.Channel));
         }
         x += pitch;
     }

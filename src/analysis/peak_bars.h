@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class QFontMetrics;
 class QMouseEvent;
 
 struct ChannelPeak {
@@ -50,3 +51,8 @@ double channelPeakFraction(double level);
 int channelPeakIndexAt(double x, int width, int count);
 // The tool-tip text of one bar.
 QString channelPeakToolTipText(const ChannelPeak& peak);
+// Which bars show their channel number under them: each number starts at its
+// bar's left edge, and one that would run into the number before it is left
+// out (the bar's tool tip still names its channel).
+QVector<bool> channelNumbersShown(
+    const QVector<ChannelPeak>& items, int width, const QFontMetrics& metrics);

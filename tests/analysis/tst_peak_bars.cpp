@@ -42,6 +42,46 @@ class TestPeakBars : public QObject {
     }
 
 private slots:
+    // Numbers that fit are all drawn; where bars are too narrow for their
+    // numbers, a number that would run into the one before it is left out,
+    // and no two drawn numbers touch.
+    void channelNumbersThatFitAreAllShown_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("2.4 GHz, 15 channels") << 1 << 15 << 536 << true;
+        QTest::newRow("5 GHz, 141 channels") << 30 << 170 << 536 << false;
+        QTest::newRow("5 GHz, wide enough") << 30 << 170 << 6000 << true;
+    }
+    void channelNumbersThatFitAreAllShown()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, width);
+        QFETCH(bool, all);
+        QVector<ChannelPeak> items;
+        for (int channel = first; channel <= last; ++channel)
+            items.append({ channel, -60.0 });
+        QFont font;
+        font.setPixelSize(10);
+        const QFontMetrics metrics(font);
+        const QVector<bool> shown = channelNumbersShown(items, width, metrics);
+        QCOMPARE(shown.size(), items.size());
+        QVERIFY(shown.first());
+        QCOMPARE(!shown.contains(false), all);
+        const double pitch = (width - 40.0) / items.size();
+        int previousEnd = -1;
+        for (int i = 0; i < items.size(); ++i) {
+            if (!shown[i])
+                continue;
+            const int x = static_cast<int>(20 + i * pitch);
+            QVERIFY2(x > previousEnd, qPrintable(QString::number(items[i].Channel)));
+            previousEnd = x + metrics.horizontalAdvance(QString::number(items[i].Channel));
+        }
+    }
+
     void init()
     {
         bars = newChannelPeakBarsWidget(nullptr);
