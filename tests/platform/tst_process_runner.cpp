@@ -1,11 +1,15 @@
 #include "platform/process_runner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
 #include <thread>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -114,6 +118,39 @@ private slots:
         QVERIFY2(missing.Message.startsWith(QLatin1String("prog could not be started")),
             qPrintable(missing.Message));
     }
+
+#ifndef Q_OS_WIN
+    // Nothing waits for a detached program, yet none is left behind as a
+    // zombie once it has ended.
+    void detachedProgramsAreReaped()
+    {
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!startProgramDetached(QStringLiteral("true"), {}, ProgramWindow::Hidden));
+        QTRY_COMPARE(childrenInState('Z') + childrenInState('R') + childrenInState('S'), 0);
+    }
+#endif
+
+private:
+#ifndef Q_OS_WIN
+    // How many children of this process are in the given state.
+    static int childrenInState(char state)
+    {
+        const QByteArray self = QByteArray::number(::getpid());
+        int count = 0;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString& entry : entries) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            // pid (comm) state ppid ...: comm may hold spaces and parentheses.
+            const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 1 && rest[1] == self && rest[0].size() == 1 && rest[0][0] == state)
+                ++count;
+        }
+        return count;
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestProcessRunner)
