@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QSlider>
 #include <iterator>
@@ -36,12 +35,8 @@ AnalysisProfile& profileOf(AnalysisTab& tab)
 
 ProfilePathResult analysisProfilePath()
 {
-    const PathResult config = userConfigDir();
-    if (config.Err)
-        return { QString(), config.Err };
-    return { QDir::toNativeSeparators(config.Path + QLatin1Char('/') + programName
-                 + QLatin1Char('/') + analysisProfileFileName),
-        Error::none() };
+    const PathResult path = programConfigFile(analysisProfileFileName);
+    return { path.Path, path.Err };
 }
 
 LoadedProfile loadAnalysisProfile()

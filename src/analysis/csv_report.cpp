@@ -2,15 +2,14 @@
 
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_texts.h"
+#include "analysis/export_path.h"
 #include "core/texts.h"
 #include "platform/user_dirs.h"
 #include "scan/listing_vocabulary.h"
 #include "store/aux_source.h"
-#include "store/csv_scan_log.h"
 #include "store/csv_writer.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QStatusBar>
 
@@ -94,8 +93,7 @@ void exportCsvReport(AnalysisTab& tab)
         tab.StatusBar->showMessage(exportErrorFormat.arg(home.Err.Message));
         return;
     }
-    const QString path = QDir::toNativeSeparators(
-        home.Path + QLatin1Char('/') + csvReportNamePattern.arg(fileTimestamp()));
+    const QString path = exportPath(home.Path, csvReportNamePattern);
 
     // Unbuffered: the writer buffers, so a failed write shows up in its flush.
     QFile file(path);

@@ -2,10 +2,9 @@
 
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_texts.h"
+#include "analysis/export_path.h"
 #include "platform/user_dirs.h"
-#include "store/csv_scan_log.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -23,11 +22,6 @@ constexpr int imageQuality = 100;
 // A complete PDF ends with this marker, possibly followed by a line end.
 const QByteArray pdfEndMarker = QByteArrayLiteral("%%EOF");
 constexpr qint64 pdfTailBytes = 64;
-
-QString exportPath(const QString& home, const QString& pattern)
-{
-    return QDir::toNativeSeparators(home + QLatin1Char('/') + pattern.arg(fileTimestamp()));
-}
 
 // The picture at full printable width, or at full printable height when the
 // width would push it past the bottom of the page; from the painter's

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,11 +15,10 @@ void appendSessionLog(
     AnalysisTab& tab, const QString& eventText, quint64 rangeStart, quint64 rangeEnd)
 {
     if (tab.SessionLogPath.isEmpty()) {
-        const PathResult config = userConfigDir();
-        if (config.Err)
+        const PathResult path = programConfigFile(sessionLogFileName);
+        if (path.Err)
             return;
-        tab.SessionLogPath = QDir::toNativeSeparators(
-            config.Path + QLatin1Char('/') + programName + QLatin1Char('/') + sessionLogFileName);
+        tab.SessionLogPath = path.Path;
     }
     if (createFolder(QFileInfo(tab.SessionLogPath).path()))
         return;

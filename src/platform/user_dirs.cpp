@@ -1,5 +1,7 @@
 #include "platform/user_dirs.h"
 
+#include "core/texts.h"
+
 #include <QDir>
 #include <QtGlobal>
 
@@ -9,9 +11,10 @@ PathResult fromVariable(const char* name)
 {
     const QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
-        return {QString(), Error::of(QStringLiteral("the environment variable %1 is not set")
-                                         .arg(QString::fromLatin1(name)))};
-    return {value, Error::none()};
+        return { QString(),
+            Error::of(QStringLiteral("the environment variable %1 is not set")
+                          .arg(QString::fromLatin1(name))) };
+    return { value, Error::none() };
 }
 
 } // namespace
@@ -23,12 +26,13 @@ PathResult userConfigDir()
 #else
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return {xdg, Error::none()};
+        return { xdg, Error::none() };
     PathResult home = fromVariable("HOME");
     if (home.Err)
-        return {QString(), Error::of(QStringLiteral("cannot determine the configuration directory: %1")
-                                         .arg(home.Err.Message))};
-    return {home.Path + QStringLiteral("/.config"), Error::none()};
+        return { QString(),
+            Error::of(QStringLiteral("cannot determine the configuration directory: %1")
+                          .arg(home.Err.Message)) };
+    return { home.Path + QStringLiteral("/.config"), Error::none() };
 #endif
 }
 
@@ -40,7 +44,18 @@ PathResult userHomeDir()
     PathResult home = fromVariable("HOME");
 #endif
     if (home.Err)
-        return {QString(), Error::of(QStringLiteral("cannot determine the home directory: %1")
-                                         .arg(home.Err.Message))};
+        return { QString(),
+            Error::of(
+                QStringLiteral("cannot determine the home directory: %1").arg(home.Err.Message)) };
     return home;
+}
+
+PathResult programConfigFile(const QString& fileName)
+{
+    const PathResult config = userConfigDir();
+    if (config.Err)
+        return config;
+    return { QDir::toNativeSeparators(
+                 config.Path + QLatin1Char('/') + programName + QLatin1Char('/') + fileName),
+        Error::none() };
 }

@@ -14,3 +14,6 @@ struct PathResult {
 PathResult userConfigDir();
 // Linux: $HOME. Windows: %USERPROFILE%.
 PathResult userHomeDir();
+// fileName in the program's own folder under the configuration directory,
+// where the settings, the analysis profile and the session log live.
+PathResult programConfigFile(const QString& fileName);

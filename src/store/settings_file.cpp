@@ -6,7 +6,6 @@
 #include "store/file_write.h"
 #include "store/yaml_document.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -61,12 +60,8 @@ Error encodeSettings(const Settings& record, QByteArray* yaml)
 
 SettingsPathResult settingsPath()
 {
-    const PathResult config = userConfigDir();
-    if (config.Err)
-        return { QString(), config.Err };
-    return { QDir::toNativeSeparators(config.Path + QLatin1Char('/') + programName
-                 + QLatin1Char('/') + settingsFileName),
-        Error::none() };
+    const PathResult path = programConfigFile(settingsFileName);
+    return { path.Path, path.Err };
 }
 
 LoadedSettings loadSettings()
