@@ -17,8 +17,8 @@ const QString relaunchFailedFormat
 const QString relaunchNotFoundFormat
     = QStringLiteral("%1 was found neither beside the program nor on PATH");
 
-// A detached start does not say why it failed; a program that was not
-// found is the likely reason, and one that can be named.
+// Qt's detached start on Windows does not say why it failed; a program that
+// was not found is the likely reason, so it is named on every system.
 Error startRelaunchProgram(const ExternalPrograms& programs, const QString& executablePath)
 {
     const QString program = locateProgram(programs.RelaunchProgram);
