@@ -194,7 +194,11 @@ private slots:
 
         // A report of a fed tab has sweep points to show, so the exports wait
         // until the shown waterfall has taken sweeps.
-        const QString tabShot = QStringLiteral(TEST_BUILD_DIR "/e2e-exports-tab.png");
+        // Polled screenshots stay out of the home folder and of the way of
+        // other runs; the one after the exports is kept for a person to see.
+        QTemporaryDir shots;
+        QVERIFY(shots.isValid());
+        const QString tabShot = shots.filePath(QStringLiteral("tab.png"));
         QVERIFY2(waitFor(
                      [&] {
                          return x.screenshot(tabShot)
