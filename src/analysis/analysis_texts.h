@@ -166,8 +166,9 @@ inline const QString findingKindNames[6] = {
 };
 inline const QString otherFindingKindName = QStringLiteral("Other");
 
-// Column 3 of the findings table.
-inline const char* const findingLevelFormat = "%.1f dBm";
+// Column 3 of the findings table: the level with one decimal and its unit.
+inline constexpr int findingLevelDecimals = 1;
+inline const QString findingLevelUnit = QStringLiteral(" dBm");
 inline const QString findingsMessage
     = QStringLiteral("Signals found in the latest sweep: see the findings table.");
 

@@ -8,6 +8,7 @@
 #include "analysis/frequency_format.h"
 #include "analysis/peak_bars.h"
 #include "analysis/waterfall.h"
+#include "core/fixed_format.h"
 #include "core/level_scale.h"
 #include "core/texts.h"
 #include "platform/processor_load.h"
@@ -70,7 +71,7 @@ double highestNumber(const LevelList& levels)
 
 QString levelNumber(double level)
 {
-    return QString::number(level, 'f', 1);
+    return formatFixed(level, 1);
 }
 
 QString loadText(AnalysisTab& tab)

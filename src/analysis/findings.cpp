@@ -5,6 +5,7 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/analysis_update.h"
 #include "analysis/frequency_format.h"
+#include "core/fixed_format.h"
 #include "core/level_scale.h"
 
 #include <QHash>
@@ -124,7 +125,7 @@ QString columnText(const Finding& f, int column)
     case FrequencyColumn:
         return formatFrequency(f.FreqHz);
     case LevelColumn:
-        return QString::asprintf(findingLevelFormat, f.Level);
+        return formatFixed(f.Level, findingLevelDecimals) + findingLevelUnit;
     case OccupancyColumn:
         return formatPercentage(f.Occupancy * percentScale);
     case ScoreColumn:

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_scales.h"
 #include "analysis/analysis_texts.h"
+#include "core/fixed_format.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -70,7 +71,7 @@ QString channelPeakToolTipText(const ChannelPeak& peak)
 {
     if (std::isnan(peak.Level))
         return peakBarsNoLevelTipFormat.arg(peak.Channel);
-    return peakBarsTipFormat.arg(peak.Channel).arg(QString::number(peak.Level, 'f', levelDecimals));
+    return peakBarsTipFormat.arg(peak.Channel).arg(formatFixed(peak.Level, levelDecimals));
 }
 
 void setChannelPeaks(ChannelPeakBarsWidget& widget, const QMap<qint32, double>& peaks)

@@ -133,8 +133,25 @@ void waterfallClickToolTip(WaterfallWidget& widget, QMouseEvent* event)
         = waterfallPointIndex(event->x(), widget.Widget->width(), widget.Frequencies.size());
     if (i < 0)
         return;
-    QToolTip::showText(event->globalPos(), formatFrequency(widget.Frequencies.at(i)), widget.Widget,
-        QRect(), waterfallToolTipMs);
+    widget.TipText = formatFrequency(widget.Frequencies.at(i));
+    widget.TipGlobalPos = event->globalPos();
+    widget.TipShown.start();
+    QToolTip::showText(
+        widget.TipGlobalPos, widget.TipText, widget.Widget, QRect(), waterfallToolTipMs);
+}
+
+void waterfallKeepClickToolTip(WaterfallWidget& widget, QMouseEvent* event)
+{
+    if (!widget.TipShown.isValid() || !widget.Widget)
+        return;
+    const qint64 left = waterfallToolTipMs - widget.TipShown.elapsed();
+    widget.TipShown.invalidate();
+    // A button that comes up outside has taken the pointer away: the tip ends
+    // there, as it would on leaving the widget.
+    if (left <= 0 || !widget.Widget->rect().contains(event->pos()))
+        return;
+    QToolTip::showText(
+        widget.TipGlobalPos, widget.TipText, widget.Widget, QRect(), static_cast<int>(left));
 }
 
 std::shared_ptr<WaterfallWidget> newWaterfallWidget(QWidget* parent)
@@ -148,6 +165,9 @@ std::shared_ptr<WaterfallWidget> newWaterfallWidget(QWidget* parent)
     widget->paintHook = [waterfall](QPaintEvent*, const auto&) { paintWaterfall(*waterfall); };
     widget->mousePressHook = [waterfall](QMouseEvent* event, const auto&) {
         waterfallClickToolTip(*waterfall, event);
+    };
+    widget->mouseReleaseHook = [waterfall](QMouseEvent* event, const auto&) {
+        waterfallKeepClickToolTip(*waterfall, event);
     };
     return waterfall;
 }

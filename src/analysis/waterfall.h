@@ -4,8 +4,11 @@
 #include "platform/hooked_widget.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +22,12 @@ struct WaterfallWidget {
     FrequencyList Frequencies;
     double LevelLow = 0;
     double LevelHigh = 0;
+    // The latest click tip, so that the release can show it again: Qt hides
+    // a tool tip on every mouse release. GUI thread only; the clock is
+    // invalid when no tip waits for its release.
+    QString TipText;
+    QPoint TipGlobalPos;
+    QElapsedTimer TipShown;
 };
 
 // The colour ramp from the cold end (t = 0: dark blue, 0, 100, 150) through
@@ -43,6 +52,9 @@ void drawWaterfallRow(
     WaterfallWidget& widget, const FrequencyList& frequencies, const LevelList& levels);
 void paintWaterfall(WaterfallWidget& widget);
 void waterfallClickToolTip(WaterfallWidget& widget, QMouseEvent* event);
+// Shows the click tip again where it was, for what is left of its time, when
+// the button comes up inside the widget.
+void waterfallKeepClickToolTip(WaterfallWidget& widget, QMouseEvent* event);
 
 // The point that column x of a plot of the given width shows, out of count
 // points: the integer part of x / width x count, kept within 0 to count - 1.

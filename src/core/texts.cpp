@@ -1,5 +1,7 @@
 #include "core/texts.h"
 
+#include "core/fixed_format.h"
+
 QString formatInteger(qint64 value)
 {
     return QString::number(value);
@@ -12,10 +14,10 @@ QString formatExtraValue(qint32 value)
 
 QString formatReading(double value)
 {
-    return QString::number(value, 'f', 3);
+    return formatFixed(value, 3);
 }
 
 QString formatFraction(double value)
 {
-    return QString::number(value, 'f', 3);
+    return formatFixed(value, 3);
 }

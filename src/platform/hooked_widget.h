@@ -22,6 +22,7 @@ public:
     Hook<QPaintEvent> paintHook;
     Hook<QMouseEvent> mouseMoveHook;
     Hook<QMouseEvent> mousePressHook;
+    Hook<QMouseEvent> mouseReleaseHook;
     Hook<QKeyEvent> keyPressHook;
     Hook<QEvent> changeHook;
 
@@ -46,6 +47,13 @@ protected:
             mousePressHook(event, [this](QMouseEvent* e) { Base::mousePressEvent(e); });
         else
             Base::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (mouseReleaseHook)
+            mouseReleaseHook(event, [this](QMouseEvent* e) { Base::mouseReleaseEvent(e); });
+        else
+            Base::mouseReleaseEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override
     {

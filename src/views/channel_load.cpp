@@ -1,5 +1,6 @@
 #include "views/channel_load.h"
 
+#include "core/fixed_format.h"
 #include "platform/hooked_widget.h"
 #include "views/channel_slots.h"
 
@@ -19,7 +20,7 @@ static constexpr double neighbourShare = 0.5;
 
 static QString formatLoad(double load)
 {
-    return QString::number(load, 'f', 1);
+    return formatFixed(load, 1);
 }
 
 QColor channelLoadBarColor(double relativeLoad)

@@ -1,5 +1,6 @@
 #include "views/details_tab.h"
 
+#include "core/fixed_format.h"
 #include "core/level_scale.h"
 #include "core/texts.h"
 #include "views/radar_widget.h"
@@ -25,7 +26,7 @@ static void setCellText(QTableWidget* table, int row, int column, const QString&
 
 QString formatRadarAngle(double angle)
 {
-    return QString::number(angle, 'f', 2);
+    return formatFixed(angle, 2);
 }
 
 QWidget* buildDetailsTab(App& app, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "views/signal_meter_painting.h"
 
+#include "core/fixed_format.h"
 #include "core/texts.h"
 #include "views/meter_geometry.h"
 #include "views/signal_meter.h"
@@ -141,5 +142,5 @@ QString meterTargetText(const Network& network)
         = network.ExtraValue == 0 ? missingValueText : formatExtraValue(network.ExtraValue);
     // One pass over all five values, so a name holding "%1" stays as it is.
     return meterTargetFormat.arg(network.Ssid, formatInteger(network.Level),
-        QString::number(levelToDistance(network.Level), 'f', distanceDecimals), channel, extra);
+        formatFixed(levelToDistance(network.Level), distanceDecimals), channel, extra);
 }

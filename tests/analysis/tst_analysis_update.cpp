@@ -150,6 +150,17 @@ private slots:
                                   << true << -100.0
                                   << "20th pct. -100.0 dBm \u00b7 Peak -100.0 dBm \u00b7 Occupied "
                                      "0.0 % \u00b7 CPU load n/a";
+        // 15 of 16 levels at -97.25: the percentile; one of 16 occupied: 6.25 %.
+        LevelList ties(16, -97.25);
+        ties[7] = -40.25;
+        QTest::newRow("exact ties round to even")
+            << ties << true << -50.0
+            << "20th pct. -97.2 dBm \u00b7 Peak -40.2 dBm \u00b7 Occupied 6.2 % \u00b7 CPU load "
+               "n/a";
+        QTest::newRow("negative zero keeps its sign")
+            << LevelList(5, -0.0) << true << -100.0
+            << "20th pct. -0.0 dBm \u00b7 Peak -0.0 dBm \u00b7 Occupied 100.0 % \u00b7 CPU load "
+               "n/a";
     }
     void statusLine()
     {
@@ -271,6 +282,11 @@ private slots:
         QTest::newRow("999999 Hz") << quint64(999999) << "999.999 kHz";
         QTest::newRow("1 MHz") << quint64(1000000) << "1.000 MHz";
         QTest::newRow("2437 MHz") << mhz(2437) << "2.437 GHz";
+        QTest::newRow("3312500 Hz, a tie, to even") << quint64(3312500) << "3.312 MHz";
+        QTest::newRow("1062500 Hz, a tie, to even") << quint64(1062500) << "1.062 MHz";
+        QTest::newRow("2437500000 Hz, a tie, to even") << quint64(2437500000) << "2.438 GHz";
+        QTest::newRow("999999500 Hz carries into a new digit")
+            << quint64(999999500) << "1000.000 MHz";
         QTest::newRow("1 GHz") << quint64(1000000000) << "1.000 GHz";
         QTest::newRow("2^63 Hz") << quint64(9223372036854775808ULL) << "9223372036.855 GHz";
         QTest::newRow("2^64 - 1 Hz")

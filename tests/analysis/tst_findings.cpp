@@ -378,6 +378,45 @@ private slots:
         QCOMPARE(t.Tab.FindingsTable->item(0, 1)->text(), name);
     }
 
+    // Columns 2 to 5 as printf shows them: exact binary ties go to the even
+    // digit and a negative zero keeps its sign.
+    void numberColumns_data()
+    {
+        QTest::addColumn<quint64>("hz");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<double>("occupancy");
+        QTest::addColumn<double>("score");
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("ties round to even")
+            << quint64(3312500) << -97.25 << 0.0625 << 0.8125
+            << QStringList { "3.312 MHz", "-97.2 dBm", "6.2 %", "81.2 %" };
+        QTest::newRow("giga tie, negative zero, carry into a new digit")
+            << quint64(1062500000) << -0.0 << 0.0999 << 0.99995
+            << QStringList { "1.062 GHz", "-0.0 dBm", "10.0 %", "100.0 %" };
+        // A producer may hand in levels that are no numbers.
+        QTest::newRow("NaN and infinity")
+            << quint64(2437) << -nanLevel << std::numeric_limits<double>::infinity() << -0.0
+            << QStringList { "2.437 kHz", "nan dBm", "inf %", "-0.0 %" };
+    }
+    void numberColumns()
+    {
+        QFETCH(quint64, hz);
+        QFETCH(double, level);
+        QFETCH(double, occupancy);
+        QFETCH(double, score);
+        QFETCH(QStringList, texts);
+        HandBuiltTab t;
+        Finding f;
+        f.Title = "From the producer";
+        f.FreqHz = hz;
+        f.Level = level;
+        f.Occupancy = occupancy;
+        f.Score = score;
+        mergeFinding(t.Tab, f);
+        QCOMPARE(rowTexts(t.Tab.FindingsTable, 0).mid(2, 4), texts);
+    }
+
     void quietSweepsEndATestAlert()
     {
         HandBuiltTab t;

@@ -240,6 +240,24 @@ private slots:
         moveTo(420);
         QCOMPARE(QToolTip::text(), QStringLiteral("Channel 6: -60.0 dBm"));
     }
+
+    void tipLevelText_data()
+    {
+        QTest::addColumn<double>("level");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("exact tie to even") << -97.25 << "Channel 36: -97.2 dBm";
+        QTest::newRow("carry into a new digit") << -99.96 << "Channel 36: -100.0 dBm";
+        QTest::newRow("negative zero") << -0.0 << "Channel 36: -0.0 dBm";
+        QTest::newRow("minus infinity")
+            << -std::numeric_limits<double>::infinity() << "Channel 36: -inf dBm";
+        QTest::newRow("NaN with its sign bit set") << -notANumber << "Channel 36: no level";
+    }
+    void tipLevelText()
+    {
+        QFETCH(double, level);
+        QFETCH(QString, tip);
+        QCOMPARE(channelPeakToolTipText(ChannelPeak { 36, level }), tip);
+    }
 };
 
 QTEST_MAIN(TestPeakBars)

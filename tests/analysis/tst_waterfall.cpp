@@ -35,6 +35,15 @@ static LevelList flat(int n, double level)
     return LevelList(n, level);
 }
 
+// Where the shown tool tip's window sits; (-1, -1) when none shows.
+static QPoint shownTipPosition()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QLabel") && w->windowType() == Qt::ToolTip && w->isVisible())
+            return w->pos();
+    return QPoint(-1, -1);
+}
+
 class TestWaterfall : public QObject {
     Q_OBJECT
     std::shared_ptr<WaterfallWidget> waterfall;
@@ -212,6 +221,54 @@ private slots:
         press(x);
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
+    }
+
+    // Qt hides a tool tip on every mouse release; the click tip must still
+    // stay its 3 s, unless the button comes up outside the widget.
+    void clickTipOutlivesTheRelease_data()
+    {
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("released where pressed") << QPoint(256, 10) << true;
+        QTest::newRow("released elsewhere in the widget") << QPoint(40, 200) << true;
+        QTest::newRow("released outside the widget") << QPoint(plotW + 30, 10) << false;
+    }
+    void clickTipOutlivesTheRelease()
+    {
+        QFETCH(QPoint, releaseAt);
+        QFETCH(bool, stays);
+        feed(flat(256, -70));
+        QWidget* w = waterfall->Widget;
+        QElapsedTimer sincePress;
+        sincePress.start();
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(256, 10));
+        const QPoint shownAt = shownTipPosition();
+        QVERIFY(shownAt != QPoint(-1, -1));
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, releaseAt);
+        if (!stays) {
+            QVERIFY(!QToolTip::isVisible());
+            return;
+        }
+        QTest::qWait(1000);
+        if (sincePress.elapsed() > 2500)
+            QSKIP("too busy to look while the tip's 3 s last");
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("2.451 GHz"));
+        QCOMPARE(shownTipPosition(), shownAt);
+    }
+
+    void clickTipEndsWhenThePointerLeaves()
+    {
+        feed(flat(256, -70));
+        QWidget* w = waterfall->Widget;
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(511, 10));
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(511, 10));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("2.502 GHz"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+        // Well before the tip's own 3 s run out.
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
     }
 
     void clickBeforeFeedShowsNothing()

@@ -284,6 +284,11 @@ private slots:
                                         << "1.000";
         QTest::newRow("above the scale") << -20 << 90.0 << "90.00"
                                          << "1.000";
+        // One step of 64 networks; the exact tie goes to the even digit.
+        QTest::newRow("tie at the second decimal") << -80 << 5.625 << "5.62"
+                                                   << "0.400";
+        QTest::newRow("negative zero") << -80 << -0.0 << "-0.00"
+                                       << "0.400";
     }
     void detailsAngleAndFraction()
     {
