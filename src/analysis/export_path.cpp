@@ -1,10 +1,9 @@
 #include "analysis/export_path.h"
 
+#include "platform/user_dirs.h"
 #include "store/csv_scan_log.h"
-
-#include <QDir>
 
 QString exportPath(const QString& home, const QString& pattern)
 {
-    return QDir::toNativeSeparators(home + QLatin1Char('/') + pattern.arg(fileTimestamp()));
+    return pathInFolder(home, pattern.arg(fileTimestamp()));
 }
