@@ -24,8 +24,8 @@ void appendSessionLog(
         return;
     // A pipe, a device or a folder at the name is left alone, without
     // waiting for it.
-    const OpenedForWriting opened
-        = openForWriting(tab.SessionLogPath, QIODevice::WriteOnly | QIODevice::Append, filePermissions);
+    const OpenedForWriting opened = openForWriting(
+        tab.SessionLogPath, QIODevice::WriteOnly | QIODevice::Append, filePermissions);
     if (!opened.File)
         return;
     QFile& file = *opened.File;

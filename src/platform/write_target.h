@@ -37,8 +37,8 @@ struct OpenedForWriting {
 // createPermissions, less the umask, when nothing is there. The file is
 // opened without blocking and its type checked on the descriptor got, so
 // a pipe put there in the meantime is refused too.
-OpenedForWriting openForWriting(const QString& path, QIODevice::OpenMode mode,
-    QFileDevice::Permissions createPermissions);
+OpenedForWriting openForWriting(
+    const QString& path, QIODevice::OpenMode mode, QFileDevice::Permissions createPermissions);
 
 // "path is not a regular file but a pipe", as the read of a file says it.
 QString notRegularFileText(const QString& path, const QString& kind);

@@ -68,8 +68,8 @@ CsvScanLogResult openCsvScanLog()
     OpenedForWriting opened = openForWriting(path,
         QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered, newLogPermissions);
     if (!opened.File) {
-        const QString reason = opened.RefusedKind.isEmpty() ? opened.Reason
-                                                            : notRegularReason(opened.RefusedKind);
+        const QString reason
+            = opened.RefusedKind.isEmpty() ? opened.Reason : notRegularReason(opened.RefusedKind);
         return { nullptr, Error::of(openFailedFormat.arg(path, reason)) };
     }
     auto log = std::make_shared<CsvScanLog>();

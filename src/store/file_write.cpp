@@ -57,17 +57,32 @@ WholeFileResult writeWholeFile(const QString& path, const WholeFileBody& body,
     return {};
 }
 
-Error writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& failedFormat)
+WholeFileResult writeWholeFile(const QString& path, const QByteArray& bytes,
+    std::optional<QFileDevice::Permissions> newFilePermissions)
 {
-    const WholeFileResult result = writeWholeFile(
+    return writeWholeFile(
         path,
         [&bytes](QIODevice& file) {
-            return file.write(bytes) == bytes.size() ? QString() : file.errorString();
+            // A file that takes only part of the bytes (its disk just filled
+            // up) says why when it is offered the rest.
+            for (qint64 done = 0; done < bytes.size();) {
+                const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+                if (written <= 0)
+                    return file.errorString();
+                done += written;
+            }
+            return QString();
         },
-        filePermissions);
+        newFilePermissions);
+}
+
+Error writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& failedFormat)
+{
+    const WholeFileResult result = writeWholeFile(path, bytes, filePermissions);
     if (!result)
         return Error::none();
-    const QString reason
-        = result.Failed == WholeFileResult::Refused ? notRegularReason(result.Detail) : result.Detail;
+    const QString reason = result.Failed == WholeFileResult::Refused
+        ? notRegularReason(result.Detail)
+        : result.Detail;
     return Error::of(failedFormat.arg(path, reason));
 }

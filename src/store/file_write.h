@@ -43,6 +43,8 @@ using WholeFileBody = std::function<QString(QIODevice& file)>;
 // newFilePermissions, or when none are given those of a plain create.
 WholeFileResult writeWholeFile(const QString& path, const WholeFileBody& body,
     std::optional<QFileDevice::Permissions> newFilePermissions);
+WholeFileResult writeWholeFile(const QString& path, const QByteArray& bytes,
+    std::optional<QFileDevice::Permissions> newFilePermissions);
 
 // Replaces the file at path whole with bytes, so a reader never sees a torn
 // file. An existing file keeps its permissions; a new one gets

@@ -1,4 +1,5 @@
 #include "../support/config_home.h"
+#include "../support/library_output.h"
 #include "../support/special_files.h"
 #include "../support/stderr_capture.h"
 #include "analysis/analysis_tab.h"
@@ -156,15 +157,13 @@ private slots:
         LogFixture f;
         {
             const std::unique_ptr<PipeReader> pipe = readerOfPipe(kind, path, readerPresent);
-            QtMessageCatcher messages;
-            StderrCapture capture;
+            LibraryOutput library;
             appendSessionLog(f.tab, QStringLiteral("start"), 1, 2);
             if (pipe) {
                 QVERIFY2(!pipe->released(), "the log waited for a reader of the pipe");
                 QCOMPARE(pipe->received(), QByteArray());
             }
-            QCOMPARE(capture.text(), QByteArray());
-            QCOMPARE(messages.messages().join(QLatin1Char('\n')), QString());
+            QCOMPARE(library.text(), QString());
         }
         QCOMPARE(shapeOf(path), shape);
         QCOMPARE(entriesIn(QFileInfo(path).path()), QStringList { sessionLogName });

@@ -220,13 +220,17 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("program folder is a file") << "folder is a file" << "";
+        QTest::newRow("program folder is a file") << "folder is a file"
+                                                  << "";
         QTest::newRow("settings file is a pipe")
-            << "pipe" << "settings.yaml: it is not a regular file but a pipe";
+            << "pipe"
+            << "settings.yaml: it is not a regular file but a pipe";
         QTest::newRow("settings file links to a device")
-            << "link to a device" << "settings.yaml: it is not a regular file but a device";
+            << "link to a device"
+            << "settings.yaml: it is not a regular file but a device";
         QTest::newRow("settings file is a socket")
-            << "socket" << "settings.yaml: it is not a regular file but a socket";
+            << "socket"
+            << "settings.yaml: it is not a regular file but a socket";
     }
     void applyWithAFailingSaveStillApplies()
     {

@@ -48,8 +48,9 @@ QStringList pathsAroundNow(const QString& home)
     QStringList paths;
     const QDateTime now = QDateTime::currentDateTime();
     for (int s = 0; s < 5; ++s)
-        paths << home + QStringLiteral("/wifi-scan-%1.csv")
-                            .arg(now.addSecs(s).toString(fileTimestampLayout));
+        paths << home
+                + QStringLiteral("/wifi-scan-%1.csv")
+                      .arg(now.addSecs(s).toString(fileTimestampLayout));
     return paths;
 }
 
@@ -230,7 +231,8 @@ private slots:
         QVERIFY(!opened.Log);
         QStringList expected;
         for (const QString& path : paths)
-            expected << QStringLiteral("cannot create the scan log %1: it is not a regular file but %2")
+            expected << QStringLiteral(
+                "cannot create the scan log %1: it is not a regular file but %2")
                             .arg(path, reason);
         QVERIFY2(expected.contains(opened.Err.Message), qPrintable(opened.Err.Message));
         QStringList after;

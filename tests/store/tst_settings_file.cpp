@@ -317,15 +317,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("pipe") << "pipe" << "it is not a regular file but a pipe";
-        QTest::newRow("device") << "device" << "it is not a regular file but a device";
-        QTest::newRow("socket") << "socket" << "it is not a regular file but a socket";
-        QTest::newRow("folder") << "folder" << "it is not a regular file but a folder";
-        QTest::newRow("link to a device")
-            << "link to a device" << "it is not a regular file but a device";
-        QTest::newRow("link to a pipe") << "link to a pipe" << "it is not a regular file but a pipe";
-        QTest::newRow("link to a folder")
-            << "link to a folder" << "it is not a regular file but a folder";
+        QTest::newRow("pipe") << "pipe"
+                              << "it is not a regular file but a pipe";
+        QTest::newRow("device") << "device"
+                                << "it is not a regular file but a device";
+        QTest::newRow("socket") << "socket"
+                                << "it is not a regular file but a socket";
+        QTest::newRow("folder") << "folder"
+                                << "it is not a regular file but a folder";
+        QTest::newRow("link to a device") << "link to a device"
+                                          << "it is not a regular file but a device";
+        QTest::newRow("link to a pipe") << "link to a pipe"
+                                        << "it is not a regular file but a pipe";
+        QTest::newRow("link to a folder") << "link to a folder"
+                                          << "it is not a regular file but a folder";
     }
     void savingNeverReplacesASpecialFile()
     {

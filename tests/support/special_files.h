@@ -3,8 +3,8 @@
 // Things that may lie where the program wants to write a file, and the tools
 // to show that it neither waits for them nor changes them: pipes, private
 // device nodes, sockets, folders and links to any of these; a reader that
-// comes to a pipe only when a writer has waited too long; a catcher of Qt's
-// own messages; and a file-size limit that makes every write past it fail.
+// comes to a pipe only when a writer has waited too long; and a file-size
+// limit that makes every write past it fail.
 
 #include <QByteArray>
 #include <QDir>
@@ -17,8 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/resource.h>
@@ -93,7 +93,8 @@ inline QString shapeOf(const QString& path)
         return shape + QStringLiteral("socket");
     if (S_ISDIR(status.st_mode))
         return shape + QStringLiteral("folder of %1").arg(QDir(path).count());
-    return shape + QStringLiteral("file of %1 bytes, inode %2").arg(status.st_size).arg(status.st_ino);
+    return shape
+        + QStringLiteral("file of %1 bytes, inode %2").arg(status.st_size).arg(status.st_ino);
 }
 
 // Everything in a folder, hidden and special entries too.
@@ -194,33 +195,6 @@ inline std::unique_ptr<PipeReader> readerOfPipe(
         return nullptr;
     return std::make_unique<PipeReader>(QFileInfo(path).canonicalFilePath(), readNow);
 }
-
-// Collects every message sent through Qt's logging while it lives; Qt's own
-// warnings and libpng's errors as Qt passes them on arrive here.
-class QtMessageCatcher {
-public:
-    QtMessageCatcher()
-    {
-        caught().clear();
-        previous_ = qInstallMessageHandler(&QtMessageCatcher::handle);
-    }
-    ~QtMessageCatcher() { qInstallMessageHandler(previous_); }
-
-    QStringList messages() const { return caught(); }
-
-private:
-    static QStringList& caught()
-    {
-        static QStringList messages;
-        return messages;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        caught().append(message);
-    }
-
-    QtMessageHandler previous_ = nullptr;
-};
 
 // While it lives, no regular file that this process writes may grow past the
 // given size: a write beyond it fails with "File too large", as a write to
