@@ -17,8 +17,7 @@ struct ExpectedNetwork {
 
 // QCOMPARE returns from the calling function; callers check
 // QTest::currentTestFailed() afterwards.
-inline void compareNetworks(
-    const QVector<Network>& networks, const QVector<ExpectedNetwork>& expected)
+inline void compareNetworks(const QVector<Network>& networks, const QVector<ExpectedNetwork>& expected)
 {
     QCOMPARE(networks.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
