@@ -180,8 +180,8 @@ inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %
 // (nothing started yet) and when a run has started.
 inline const QString startNotice
     = QStringLiteral("Option A is on: Start saves the settings, logs the run, times CSV reports.");
-inline const QString wifiModeStartNotice = QStringLiteral(
-    "In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
+inline const QString wifiModeStartNotice
+    = QStringLiteral("In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
 inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
 inline const QString optionalValueErrorFormat = QStringLiteral("Optional value not valid: %1");
 inline const QString auxSourceErrorFormat
@@ -254,7 +254,6 @@ inline const QString sessionLogLineFormat = QStringLiteral("%1, %2, %3, %4, %5\n
 inline const QString exportErrorFormat = QStringLiteral("Export failed: %1");
 inline const QString exportCreateFailedFormat = QStringLiteral("cannot create %1: %2");
 inline const QString exportWriteFailedFormat = QStringLiteral("cannot write %1: %2");
-inline const QString exportCloseFailedFormat = QStringLiteral("cannot close %1: %2");
 
 inline const QString csvReportNamePattern = QStringLiteral("wifi-analysis-%1.csv");
 inline const QString csvReportSuccessFormat = QStringLiteral("CSV report saved to %1");
@@ -270,11 +269,14 @@ inline const QString channelCellFormat = QStringLiteral("ch %1");
 
 inline const QString imageNamePattern = QStringLiteral("wifi-analysis-%1.png");
 inline const QString imageSuccessFormat = QStringLiteral("Image saved to %1");
-inline const QString imageFailureText = QStringLiteral("The image could not be saved.");
+// %1 says why, naming the file.
+inline const QString imageFailureFormat = QStringLiteral("The image could not be saved: %1");
+inline const QString imageEncodeFailedText = QStringLiteral("the picture could not be encoded");
 
 inline const QString pdfNamePattern = QStringLiteral("wifi-analysis-%1.pdf");
 inline const QString pdfSuccessFormat = QStringLiteral("PDF saved to %1");
-inline const QString pdfFailureText = QStringLiteral("The PDF could not be written.");
+inline const QString pdfFailureFormat = QStringLiteral("The PDF could not be written: %1");
+inline const QString pdfBeginFailedText = QStringLiteral("the document could not be started");
 
 // ---- Waterfall and peak bars
 

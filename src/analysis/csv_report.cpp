@@ -8,9 +8,9 @@
 #include "scan/listing_vocabulary.h"
 #include "store/aux_source.h"
 #include "store/csv_writer.h"
+#include "store/file_write.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QStatusBar>
 
 namespace {
@@ -64,9 +64,9 @@ void writeRecords(
             formatFraction(finding.Level));
 }
 
-// Writes the whole report to file and closes it; the first error of the
-// writes, the flush or the close.
-Error writeReport(const AnalysisTab& tab, QFile& file, const QString& path)
+// Writes the whole report into file; the first error of the writes or the
+// flush, or an empty text.
+QString writeReport(const AnalysisTab& tab, QIODevice& file)
 {
     const AuxReadingResult aux = currentAuxReading(auxManager());
     const QString auxA = aux.Valid ? formatReading(aux.Reading.ValueA) : QString();
@@ -74,14 +74,7 @@ Error writeReport(const AnalysisTab& tab, QFile& file, const QString& path)
 
     CsvWriter writer(&file);
     writeRecords(tab, writer, auxA, auxB);
-    const Error written = writer.flush();
-    file.unsetError();
-    file.close();
-    if (written)
-        return Error::of(exportWriteFailedFormat.arg(path, written.Message));
-    if (file.error() != QFileDevice::NoError)
-        return Error::of(exportCloseFailedFormat.arg(path, file.errorString()));
-    return Error::none();
+    return writer.flush().Message;
 }
 
 } // namespace
@@ -94,15 +87,10 @@ void exportCsvReport(AnalysisTab& tab)
         return;
     }
     const QString path = exportPath(home.Path, csvReportNamePattern);
-
-    // Unbuffered: the writer buffers, so a failed write shows up in its flush.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        tab.StatusBar->showMessage(
-            exportErrorFormat.arg(exportCreateFailedFormat.arg(path, file.errorString())));
-        return;
-    }
-    const Error err = writeReport(tab, file, path);
-    tab.StatusBar->showMessage(
-        err ? exportErrorFormat.arg(err.Message) : csvReportSuccessFormat.arg(path));
+    // Whole or not at all: a report cut short by a full disk would pass
+    // for a complete one. A new file gets the permissions of a plain create.
+    const WholeFileResult written = writeWholeFile(
+        path, [&tab](QIODevice& file) { return writeReport(tab, file); }, std::nullopt);
+    tab.StatusBar->showMessage(written ? exportErrorFormat.arg(exportFailureText(path, written))
+                                       : csvReportSuccessFormat.arg(path));
 }

@@ -4,24 +4,20 @@
 #include "analysis/analysis_texts.h"
 #include "analysis/export_path.h"
 #include "platform/user_dirs.h"
+#include "store/file_write.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QWidget>
-#include <algorithm>
 
 namespace {
 
 constexpr char imageFormat[] = "PNG";
 constexpr int imageQuality = 100;
-
-// A complete PDF ends with this marker, possibly followed by a line end.
-const QByteArray pdfEndMarker = QByteArrayLiteral("%%EOF");
-constexpr qint64 pdfTailBytes = 64;
 
 // The picture at full printable width, or at full printable height when the
 // width would push it past the bottom of the page; from the painter's
@@ -36,20 +32,6 @@ QRectF pdfTargetRect(const QSize& picture, const QSize& printable)
     return { 0, 0, picture.width() * scale, picture.height() * scale };
 }
 
-// QPainter::end reports success even when the printer could not write the
-// data, so the file itself has to show that the document was completed.
-bool pdfFileComplete(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.seek(std::max<qint64>(0, info.size() - pdfTailBytes));
-    return file.readAll().trimmed().endsWith(pdfEndMarker);
-}
-
 } // namespace
 
 void exportImageReport(AnalysisTab& tab)
@@ -61,10 +43,17 @@ void exportImageReport(AnalysisTab& tab)
     }
     const QString path = exportPath(home.Path, imageNamePattern);
     const QPixmap picture = tab.Page->grab();
-    if (picture.save(path, imageFormat, imageQuality))
-        tab.StatusBar->showMessage(imageSuccessFormat.arg(path));
-    else
-        tab.StatusBar->showMessage(imageFailureText);
+    // Encoded in memory and written whole by us: a failed write then leaves
+    // nothing behind, and libpng has no file of its own to complain about.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, imageFormat, imageQuality)) {
+        tab.StatusBar->showMessage(imageFailureFormat.arg(imageEncodeFailedText));
+        return;
+    }
+    const WholeFileResult written = writeWholeFile(path, png, std::nullopt);
+    tab.StatusBar->showMessage(written ? imageFailureFormat.arg(exportFailureText(path, written))
+                                       : imageSuccessFormat.arg(path));
 }
 
 void exportPdfReport(AnalysisTab& tab)
@@ -76,19 +65,30 @@ void exportPdfReport(AnalysisTab& tab)
     }
     const QString path = exportPath(home.Path, pdfNamePattern);
 
+    // The page is the printer's default one, at its high resolution; the
+    // document is made in memory, as a printer cannot write into a device,
+    // and written whole, so a failure leaves no document that cannot be read.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter document(&buffer);
+    document.setResolution(printer.resolution());
+    document.setPageLayout(printer.pageLayout());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        tab.StatusBar->showMessage(pdfFailureText);
+    if (!painter.begin(&document)) {
+        tab.StatusBar->showMessage(pdfFailureFormat.arg(pdfBeginFailedText));
         return;
     }
     const QPixmap picture = tab.Page->grab();
-    const QRectF target = pdfTargetRect(picture.size(), QSize(printer.width(), printer.height()));
+    const QRectF target = pdfTargetRect(picture.size(), QSize(document.width(), document.height()));
     if (!target.isEmpty())
         painter.drawPixmap(target, picture, QRectF(picture.rect()));
-    const bool ended = painter.end();
-    tab.StatusBar->showMessage(
-        ended && pdfFileComplete(path) ? pdfSuccessFormat.arg(path) : pdfFailureText);
+    painter.end();
+    buffer.close();
+
+    const WholeFileResult written = writeWholeFile(path, pdf, std::nullopt);
+    tab.StatusBar->showMessage(written ? pdfFailureFormat.arg(exportFailureText(path, written))
+                                       : pdfSuccessFormat.arg(path));
 }

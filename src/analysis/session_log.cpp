@@ -4,11 +4,11 @@
 #include "analysis/analysis_texts.h"
 #include "core/texts.h"
 #include "platform/user_dirs.h"
+#include "platform/write_target.h"
 #include "store/file_write.h"
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 void appendSessionLog(
@@ -22,13 +22,16 @@ void appendSessionLog(
     }
     if (createFolder(QFileInfo(tab.SessionLogPath).path()))
         return;
-    QFile file(tab.SessionLogPath);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // A pipe, a device or a folder at the name is left alone, without
+    // waiting for it.
+    const OpenedForWriting opened = openForWriting(
+        tab.SessionLogPath, QIODevice::WriteOnly | QIODevice::Append, filePermissions);
+    if (!opened.File)
         return;
+    QFile& file = *opened.File;
     // A new file gets the program's permissions whatever the umask says; an
     // existing one keeps its own.
-    if (!existed)
+    if (opened.Created)
         file.setPermissions(filePermissions);
     const QString source = tab.SourceCombo != nullptr ? tab.SourceCombo->currentText() : QString();
     const QString line

@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include "platform/write_target.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -17,7 +19,6 @@
 namespace {
 
 const QString cannotOpenFormat = QStringLiteral("cannot open %1: %2");
-const QString notRegularFormat = QStringLiteral("%1 is not a regular file but %2");
 const QString tooLargeFormat = QStringLiteral("%1 is larger than %2 bytes");
 const QString cannotReadFormat = QStringLiteral("cannot read %1: %2");
 
@@ -30,6 +31,13 @@ FileReadResult failure(const QString& format, const QString& path, const QString
 {
     FileReadResult result;
     result.Err = Error::of(format.arg(shown(path), detail));
+    return result;
+}
+
+FileReadResult refusal(const QString& path, const QString& kind)
+{
+    FileReadResult result;
+    result.Err = Error::of(notRegularFileText(path, kind));
     return result;
 }
 
@@ -46,8 +54,8 @@ FileReadResult readRegularFile(const QString& path)
         return result;
     }
     if (!info.isFile())
-        return failure(notRegularFormat, path,
-            info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
+        return refusal(
+            path, info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(cannotOpenFormat, path, file.errorString());
@@ -69,19 +77,6 @@ namespace {
 QString errnoText(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
-}
-
-QString kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
 }
 
 // Closes the descriptor on every return.
@@ -119,7 +114,7 @@ FileReadResult whenNotFound(const QString& path, const QByteArray& native, int c
 FileReadResult refusedKind(const QString& path, const struct stat& status)
 {
     if (!S_ISREG(status.st_mode))
-        return failure(notRegularFormat, path, kindOf(status.st_mode));
+        return refusal(path, fileKindText(status.st_mode));
     if (status.st_size > maxReadFileBytes)
         return failure(tooLargeFormat, path, QString::number(maxReadFileBytes));
     return {};

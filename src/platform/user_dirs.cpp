@@ -59,3 +59,13 @@ PathResult programConfigFile(const QString& fileName)
                  config.Path + QLatin1Char('/') + programName + QLatin1Char('/') + fileName),
         Error::none() };
 }
+
+QString pathInFolder(const QString& folder, const QString& name)
+{
+    QString dir = QDir::fromNativeSeparators(folder);
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return QDir::toNativeSeparators(dir + name);
+}

@@ -17,3 +17,7 @@ PathResult userHomeDir();
 // fileName in the program's own folder under the configuration directory,
 // where the settings, the analysis profile and the session log live.
 PathResult programConfigFile(const QString& fileName);
+// name in folder, with one separator between them however many folder
+// ends with (a home directory may be given as "/home/user/"), in the
+// platform's separators.
+QString pathInFolder(const QString& folder, const QString& name);

@@ -4,14 +4,18 @@
 #include "core/texts.h"
 #include "platform/line_logger.h"
 #include "platform/user_dirs.h"
+#include "platform/write_target.h"
 #include "scan/listing_vocabulary.h"
 #include "store/csv_writer.h"
 
 #include <QDateTime>
-#include <QDir>
 
 namespace {
 
+// Everyone may read and write a new log, less what the umask takes away.
+constexpr QFileDevice::Permissions newLogPermissions = QFileDevice::ReadOwner
+    | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther;
 const QString logNameFormat = QStringLiteral("wifi-scan-%1.csv");
 const QString openFailedFormat = QStringLiteral("cannot create the scan log %1: %2");
 const QString headerFailedFormat = QStringLiteral("cannot write to the scan log %1: %2");
@@ -58,14 +62,18 @@ CsvScanLogResult openCsvScanLog()
     const PathResult home = userHomeDir();
     if (home.Err)
         return { nullptr, home.Err };
-    const QString path = QDir::toNativeSeparators(
-        home.Path + QLatin1Char('/') + logNameFormat.arg(fileTimestamp()));
+    const QString path = pathInFolder(home.Path, logNameFormat.arg(fileTimestamp()));
 
-    auto log = std::make_shared<CsvScanLog>();
-    log->File = std::make_unique<QFile>(path);
     // Unbuffered: the writer buffers, so a failed write shows up in its flush.
-    if (!log->File->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
-        return { nullptr, Error::of(openFailedFormat.arg(path, log->File->errorString())) };
+    OpenedForWriting opened = openForWriting(path,
+        QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered, newLogPermissions);
+    if (!opened.File) {
+        const QString reason
+            = opened.RefusedKind.isEmpty() ? opened.Reason : notRegularReason(opened.RefusedKind);
+        return { nullptr, Error::of(openFailedFormat.arg(path, reason)) };
+    }
+    auto log = std::make_shared<CsvScanLog>();
+    log->File = std::move(opened.File);
 
     log->Writer = std::make_unique<CsvWriter>(log->File.get());
     Error err = log->Writer->writeRecord(headerRecord);

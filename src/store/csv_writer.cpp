@@ -99,11 +99,17 @@ void CsvWriter::append(const QByteArray& bytes)
 
 void CsvWriter::writeToDevice(const char* data, qint64 size)
 {
-    const qint64 written = device_->write(data, size);
-    if (written > 0)
+    // A file that takes only part of the bytes (its disk just filled up)
+    // says why when it is offered the rest.
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 written = device_->write(data + done, size - done);
+        if (written <= 0) {
+            const QString reason = device_->errorString();
+            err_ = Error::of(written < 0 ? reason : QStringLiteral("short write: %1").arg(reason));
+            return;
+        }
+        done += written;
         delivered_ += written;
-    if (written == size)
-        return;
-    const QString reason = device_->errorString();
-    err_ = Error::of(written < 0 ? reason : QStringLiteral("short write: %1").arg(reason));
+    }
 }

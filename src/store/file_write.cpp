@@ -1,5 +1,7 @@
 #include "store/file_write.h"
 
+#include "platform/write_target.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,16 +34,55 @@ Error createFolder(const QString& folder)
     return Error::none();
 }
 
+WholeFileResult writeWholeFile(const QString& path, const WholeFileBody& body,
+    std::optional<QFileDevice::Permissions> newFilePermissions)
+{
+    const WriteTarget target = checkWriteTarget(path);
+    if (!target.RefusedKind.isEmpty())
+        return { WholeFileResult::Refused, target.RefusedKind };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return { WholeFileResult::Create, file.errorString() };
+    if (!target.Exists && newFilePermissions)
+        file.setPermissions(*newFilePermissions);
+    const QString written = body(file);
+    if (!written.isEmpty())
+        return { WholeFileResult::Write, written };
+    // The rename would replace whatever came to the name meanwhile.
+    const WriteTarget now = checkWriteTarget(path);
+    if (!now.RefusedKind.isEmpty())
+        return { WholeFileResult::Refused, now.RefusedKind };
+    if (!file.commit())
+        return { WholeFileResult::Write, file.errorString() };
+    return {};
+}
+
+WholeFileResult writeWholeFile(const QString& path, const QByteArray& bytes,
+    std::optional<QFileDevice::Permissions> newFilePermissions)
+{
+    return writeWholeFile(
+        path,
+        [&bytes](QIODevice& file) {
+            // A file that takes only part of the bytes (its disk just filled
+            // up) says why when it is offered the rest.
+            for (qint64 done = 0; done < bytes.size();) {
+                const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+                if (written <= 0)
+                    return file.errorString();
+                done += written;
+            }
+            return QString();
+        },
+        newFilePermissions);
+}
+
 Error writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& failedFormat)
 {
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error::of(failedFormat.arg(path, file.errorString()));
-    // An existing file keeps its permissions; a new one gets ours.
-    if (!existed)
-        file.setPermissions(filePermissions);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error::of(failedFormat.arg(path, file.errorString()));
-    return Error::none();
+    const WholeFileResult result = writeWholeFile(path, bytes, filePermissions);
+    if (!result)
+        return Error::none();
+    const QString reason = result.Failed == WholeFileResult::Refused
+        ? notRegularReason(result.Detail)
+        : result.Detail;
+    return Error::of(failedFormat.arg(path, reason));
 }

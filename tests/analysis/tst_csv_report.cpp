@@ -1,3 +1,6 @@
+#include "../support/config_home.h"
+#include "../support/library_output.h"
+#include "../support/special_files.h"
 #include "analysis/csv_report.h"
 #include "export_fixture.h"
 
@@ -186,19 +189,116 @@ private slots:
                   "<t>,,,finding,\" padded\",18446744073709551615,-100.000\n");
     }
 
-    // Success shows only once the data has reached the file.
+    // Success shows only once the data has reached the file; a report that
+    // cannot be written whole leaves nothing behind, and an earlier report of
+    // the same name stays as it was.
+    void writeFailureIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::newRow("new name") << QByteArray();
+        QTest::newRow("name of an earlier report") << QByteArray("time,earlier\n");
+    }
     void writeFailureIsReported()
     {
+        QFETCH(QByteArray, earlier);
         ExportFixture fixture;
         fixture.tab.LastSweep = sweepOf(512, 512);
-        const QStringList paths
-            = linkNamesToFullDevice(home_->path(), QStringLiteral("wifi-analysis-%1.csv"));
-        exportCsvReport(fixture.tab);
+        const QStringList names = namesAroundNow(QStringLiteral("wifi-analysis-%1.csv"));
+        if (!earlier.isEmpty())
+            for (const QString& name : names)
+                writeAll(home_->filePath(name), earlier);
+        const QStringList before = entriesIn(home_->path());
+        LibraryOutput library;
+        {
+            const FileSizeLimit diskAlmostFull(1024);
+            exportCsvReport(fixture.tab);
+        }
         QStringList expected;
-        for (const QString& path : paths)
-            expected << QStringLiteral("Export failed: cannot write %1: No space left on device")
-                            .arg(path);
+        for (const QString& name : names)
+            expected << QStringLiteral("Export failed: cannot write %1: File too large")
+                            .arg(home_->filePath(name));
         QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QCOMPARE(entriesIn(home_->path()), before);
+        if (!earlier.isEmpty())
+            for (const QString& name : names)
+                QCOMPARE(readAll(home_->filePath(name)), earlier);
+        QCOMPARE(library.text(), QString());
+    }
+
+    // What lies at the report's name and is not a regular file is left as it
+    // is, without waiting for it; the status bar says what it is.
+    void specialFileAtTheNameIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readerPresent");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("pipe with a reader") << "pipe" << true << "a pipe";
+        QTest::newRow("pipe without a reader") << "pipe" << false << "a pipe";
+        QTest::newRow("device") << "device" << false << "a device";
+        QTest::newRow("socket") << "socket" << false << "a socket";
+        QTest::newRow("folder") << "folder" << false << "a folder";
+        QTest::newRow("link to the full device") << "link to /dev/full" << false << "a device";
+        QTest::newRow("link to a folder") << "link to a folder" << false << "a folder";
+    }
+    void specialFileAtTheNameIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readerPresent);
+        QFETCH(QString, what);
+        ExportFixture fixture;
+        fixture.tab.LastSweep = sweepOf(16, 16);
+        const QStringList names = namesAroundNow(QStringLiteral("wifi-analysis-%1.csv"));
+        QStringList shapes;
+        std::vector<std::unique_ptr<PipeReader>> pipes;
+        for (const QString& name : names) {
+            const QString path = home_->filePath(name);
+            if (kind == QLatin1String("link to /dev/full")) {
+                QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+            } else {
+                const QString made = makeSpecialFile(kind, path, home_->filePath("targets"));
+                if (!made.isEmpty())
+                    QSKIP(qPrintable(made));
+            }
+            shapes << shapeOf(path);
+            pipes.push_back(readerOfPipe(kind, path, readerPresent));
+        }
+        const QStringList before = entriesIn(home_->path());
+
+        LibraryOutput library;
+        exportCsvReport(fixture.tab);
+        for (const auto& pipe : pipes) {
+            if (!pipe)
+                continue;
+            QVERIFY2(!pipe->released(), "the export waited for a reader of the pipe");
+            QCOMPARE(pipe->received(), QByteArray());
+        }
+        QStringList expected;
+        for (const QString& name : names)
+            expected << QStringLiteral("Export failed: %1 is not a regular file but %2")
+                            .arg(home_->filePath(name), what);
+        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QStringList after;
+        for (const QString& name : names)
+            after << shapeOf(home_->filePath(name));
+        QCOMPARE(after, shapes);
+        QCOMPARE(entriesIn(home_->path()), before);
+        QCOMPARE(library.text(), QString());
+    }
+
+    // However the home directory is written, the path shown has one
+    // separator before the report's name.
+    void homeWithTrailingSlashes_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one slash") << "/";
+        QTest::newRow("two slashes") << "//";
+    }
+    void homeWithTrailingSlashes()
+    {
+        QFETCH(QString, suffix);
+        qputenv("HOME", QFile::encodeName(home_->path() + suffix));
+        ExportFixture fixture;
+        QVERIFY(!exportOne(fixture).isEmpty());
     }
 
     void openFailureIsReported()

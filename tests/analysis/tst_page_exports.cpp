@@ -1,3 +1,6 @@
+#include "../support/config_home.h"
+#include "../support/library_output.h"
+#include "../support/special_files.h"
 #include "analysis/page_exports.h"
 #include "export_fixture.h"
 
@@ -177,53 +180,181 @@ private slots:
             QVERIFY(!isRed(page.pixel(right + 3, top + 10)));
     }
 
-    // Qt's painter ends without complaint when the PDF could not be written;
-    // the export looks at the file instead.
-    void pdfNotCompletedIsAFailure()
+    // An export that cannot be written whole leaves nothing behind, and an
+    // earlier export of the same name stays as it was; the status bar says
+    // why, and no library adds a word of its own.
+    void failedWriteLeavesNothing_data()
     {
+        QTest::addColumn<ExportFunction>("exportFunction");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QByteArray>("earlier");
+        const QString image = QStringLiteral("The image could not be saved: %1");
+        const QString pdf = QStringLiteral("The PDF could not be written: %1");
+        QTest::newRow("image, new name")
+            << ExportFunction(exportImageReport) << "wifi-analysis-%1.png" << image << QByteArray();
+        QTest::newRow("image, name of an earlier export")
+            << ExportFunction(exportImageReport) << "wifi-analysis-%1.png" << image
+            << QByteArray("earlier image");
+        QTest::newRow("PDF, new name")
+            << ExportFunction(exportPdfReport) << "wifi-analysis-%1.pdf" << pdf << QByteArray();
+        QTest::newRow("PDF, name of an earlier export")
+            << ExportFunction(exportPdfReport) << "wifi-analysis-%1.pdf" << pdf
+            << QByteArray("earlier document");
+    }
+    void failedWriteLeavesNothing()
+    {
+        QFETCH(ExportFunction, exportFunction);
+        QFETCH(QString, pattern);
+        QFETCH(QString, failure);
+        QFETCH(QByteArray, earlier);
         ExportFixture fixture;
-        linkNamesToFullDevice(home_->path(), QStringLiteral("wifi-analysis-%1.pdf"));
-        exportPdfReport(fixture.tab);
-        QCOMPARE(fixture.status(), QStringLiteral("The PDF could not be written."));
+        const QStringList names = namesAroundNow(pattern);
+        if (!earlier.isEmpty())
+            for (const QString& name : names)
+                writeAll(home_->filePath(name), earlier);
+        const QStringList before = entriesIn(home_->path());
+        LibraryOutput library;
+        {
+            const FileSizeLimit diskAlmostFull(1024);
+            exportFunction(fixture.tab);
+        }
+        QStringList expected;
+        for (const QString& name : names)
+            expected << failure.arg(
+                QStringLiteral("cannot write %1: File too large").arg(home_->filePath(name)));
+        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QCOMPARE(entriesIn(home_->path()), before);
+        if (!earlier.isEmpty())
+            for (const QString& name : names)
+                QCOMPARE(readAll(home_->filePath(name)), earlier);
+        QCOMPARE(library.text(), QString());
     }
 
+    // What lies at the export's name and is not a regular file is left as it
+    // is, without waiting for it; the status bar says what it is, and no
+    // library adds a word of its own.
+    void specialFileAtTheNameIsLeftAlone_data()
+    {
+        QTest::addColumn<ExportFunction>("exportFunction");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readerPresent");
+        QTest::addColumn<QString>("what");
+        const auto image = [](const char* row, const char* kind, bool reader, const char* what) {
+            QTest::newRow(row) << ExportFunction(exportImageReport) << "wifi-analysis-%1.png"
+                               << "The image could not be saved: %1" << kind << reader << what;
+        };
+        const auto pdf = [](const char* row, const char* kind, bool reader, const char* what) {
+            QTest::newRow(row) << ExportFunction(exportPdfReport) << "wifi-analysis-%1.pdf"
+                               << "The PDF could not be written: %1" << kind << reader << what;
+        };
+        image("image, pipe without a reader", "pipe", false, "a pipe");
+        image("image, pipe with a reader", "pipe", true, "a pipe");
+        image("image, device", "device", false, "a device");
+        image("image, socket", "socket", false, "a socket");
+        image("image, folder", "folder", false, "a folder");
+        image("image, link to the full device", "link to /dev/full", false, "a device");
+        image("image, link to a folder", "link to a folder", false, "a folder");
+        pdf("PDF, pipe without a reader", "pipe", false, "a pipe");
+        pdf("PDF, pipe with a reader", "pipe", true, "a pipe");
+        pdf("PDF, socket", "socket", false, "a socket");
+        pdf("PDF, folder", "folder", false, "a folder");
+        pdf("PDF, link to the full device", "link to /dev/full", false, "a device");
+    }
+    void specialFileAtTheNameIsLeftAlone()
+    {
+        QFETCH(ExportFunction, exportFunction);
+        QFETCH(QString, pattern);
+        QFETCH(QString, failure);
+        QFETCH(QString, kind);
+        QFETCH(bool, readerPresent);
+        QFETCH(QString, what);
+        ExportFixture fixture;
+        const QStringList names = namesAroundNow(pattern);
+        QStringList shapes;
+        std::vector<std::unique_ptr<PipeReader>> pipes;
+        for (const QString& name : names) {
+            const QString path = home_->filePath(name);
+            if (kind == QLatin1String("link to /dev/full")) {
+                QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
+            } else {
+                const QString made = makeSpecialFile(kind, path, home_->filePath("targets"));
+                if (!made.isEmpty())
+                    QSKIP(qPrintable(made));
+            }
+            shapes << shapeOf(path);
+            pipes.push_back(readerOfPipe(kind, path, readerPresent));
+        }
+        const QStringList before = entriesIn(home_->path());
+
+        LibraryOutput library;
+        exportFunction(fixture.tab);
+        for (const auto& pipe : pipes) {
+            if (!pipe)
+                continue;
+            QVERIFY2(!pipe->released(), "the export waited for a reader of the pipe");
+            QCOMPARE(pipe->received(), QByteArray());
+        }
+        QStringList expected;
+        for (const QString& name : names)
+            expected << failure.arg(
+                QStringLiteral("%1 is not a regular file but %2").arg(home_->filePath(name), what));
+        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QStringList after;
+        for (const QString& name : names)
+            after << shapeOf(home_->filePath(name));
+        QCOMPARE(after, shapes);
+        QCOMPARE(entriesIn(home_->path()), before);
+        QCOMPARE(library.text(), QString());
+    }
+
+    // %1 in a status stands for the path the export chose.
     void failures_data()
     {
         QTest::addColumn<ExportFunction>("exportFunction");
         QTest::addColumn<bool>("withHome");
+        QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("qtWarning");
         const QString noHome = QStringLiteral(
             "Export failed: cannot determine the home directory: the environment variable HOME "
             "is not set");
         QTest::newRow("image, no home directory")
-            << ExportFunction(exportImageReport) << false << noHome << QString();
+            << ExportFunction(exportImageReport) << false << "" << noHome;
         QTest::newRow("PDF, no home directory")
-            << ExportFunction(exportPdfReport) << false << noHome << QString();
+            << ExportFunction(exportPdfReport) << false << "" << noHome;
         QTest::newRow("image, home directory missing")
-            << ExportFunction(exportImageReport) << true << "The image could not be saved."
-            << QString();
+            << ExportFunction(exportImageReport) << true << "wifi-analysis-%1.png"
+            << "The image could not be saved: cannot create %1: No such file or directory";
         QTest::newRow("PDF, home directory missing")
-            << ExportFunction(exportPdfReport) << true << "The PDF could not be written."
-            << "QPainter::begin(): Returned false";
+            << ExportFunction(exportPdfReport) << true << "wifi-analysis-%1.pdf"
+            << "The PDF could not be written: cannot create %1: No such file or directory";
     }
 
     void failures()
     {
         QFETCH(ExportFunction, exportFunction);
         QFETCH(bool, withHome);
+        QFETCH(QString, pattern);
         QFETCH(QString, status);
-        QFETCH(QString, qtWarning);
         ExportFixture fixture;
-        if (!qtWarning.isEmpty())
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(qtWarning));
+        const QString missing = home_->filePath(QStringLiteral("missing"));
         if (withHome)
-            qputenv("HOME", home_->filePath(QStringLiteral("missing")).toUtf8());
+            qputenv("HOME", missing.toUtf8());
         else
             qunsetenv("HOME");
+        LibraryOutput library;
         exportFunction(fixture.tab);
-        QCOMPARE(fixture.status(), status);
+        QStringList expected { status };
+        if (!pattern.isEmpty()) {
+            expected.clear();
+            for (const QString& name : namesAroundNow(pattern))
+                expected << status.arg(missing + QLatin1Char('/') + name);
+        }
+        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
         QVERIFY(filesIn(home_->path()).isEmpty());
+        QCOMPARE(library.text(), QString());
     }
 
     void secondExportOfTheSameSecondReplacesTheFirst_data()

@@ -1,4 +1,6 @@
 #include "../support/config_home.h"
+#include "../support/library_output.h"
+#include "../support/special_files.h"
 #include "../support/stderr_capture.h"
 #include "analysis/analysis_tab.h"
 #include "analysis/session_log.h"
@@ -37,6 +39,7 @@ class TestSessionLog : public QObject {
     Q_OBJECT
 
     QScopedPointer<QTemporaryDir> dir_;
+    const QString sessionLogName = QStringLiteral("analysis_sessions.log");
     QString expectedPath() const
     {
         return dir_->filePath(QStringLiteral("config/Wi-Fi Analyser/analysis_sessions.log"));
@@ -125,6 +128,45 @@ private slots:
         QCOMPARE(capture.text(), QByteArray());
         QVERIFY(QFileInfo(expectedPath()).isDir());
         QCOMPARE(f.tab.SessionLogPath, expectedPath());
+    }
+
+    // Whatever lies at the log's name and is not a regular file is left as
+    // it is, without waiting for it and without a word.
+    void specialFileAtTheNameIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readerPresent");
+        QTest::newRow("pipe with a reader") << "pipe" << true;
+        QTest::newRow("pipe without a reader") << "pipe" << false;
+        QTest::newRow("device") << "device" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("link to a pipe") << "link to a pipe" << true;
+        QTest::newRow("link to a device") << "link to a device" << false;
+        QTest::newRow("link to a folder") << "link to a folder" << false;
+    }
+    void specialFileAtTheNameIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readerPresent);
+        const QString path = expectedPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString made = makeSpecialFile(kind, path, dir_->filePath(QStringLiteral("targets")));
+        if (!made.isEmpty())
+            QSKIP(qPrintable(made));
+        const QString shape = shapeOf(path);
+        LogFixture f;
+        {
+            const std::unique_ptr<PipeReader> pipe = readerOfPipe(kind, path, readerPresent);
+            LibraryOutput library;
+            appendSessionLog(f.tab, QStringLiteral("start"), 1, 2);
+            if (pipe) {
+                QVERIFY2(!pipe->released(), "the log waited for a reader of the pipe");
+                QCOMPARE(pipe->received(), QByteArray());
+            }
+            QCOMPARE(library.text(), QString());
+        }
+        QCOMPARE(shapeOf(path), shape);
+        QCOMPARE(entriesIn(QFileInfo(path).path()), QStringList { sessionLogName });
     }
 };
 

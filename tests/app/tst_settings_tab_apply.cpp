@@ -1,3 +1,4 @@
+#include "../support/special_files.h"
 #include "app/refresh_loop.h"
 #include "app/settings_tab.h"
 #include "app/startup_settings.h"
@@ -212,12 +213,40 @@ private slots:
                 + "\n" + QStringLiteral("The settings were saved and applied."));
     }
 
+    // Kinds of things in the way of the save: the program's folder as a
+    // regular file (whatever the user's rights; the tests run as root), or a
+    // settings file that is not a regular file, which is never replaced.
+    void applyWithAFailingSaveStillApplies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("program folder is a file") << "folder is a file"
+                                                  << "";
+        QTest::newRow("settings file is a pipe")
+            << "pipe"
+            << "settings.yaml: it is not a regular file but a pipe";
+        QTest::newRow("settings file links to a device")
+            << "link to a device"
+            << "settings.yaml: it is not a regular file but a device";
+        QTest::newRow("settings file is a socket")
+            << "socket"
+            << "settings.yaml: it is not a regular file but a socket";
+    }
     void applyWithAFailingSaveStillApplies()
     {
-        // The program's folder is a regular file, so the settings cannot be
-        // written, whatever the user's rights (the tests run as root).
-        const QString blocker = qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + programName;
-        writeFile(blocker, "not a folder");
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + programName;
+        const QString blocker = kind == "folder is a file" ? folder : folder + "/settings.yaml";
+        if (blocker == folder) {
+            writeFile(blocker, "not a folder");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            const QString made = makeSpecialFile(kind, blocker, folder + "-targets");
+            if (!made.isEmpty())
+                QSKIP(qPrintable(made));
+        }
+        const QString shape = shapeOf(blocker);
         build(QString());
         app->IntervalCombo->setCurrentIndex(1); // 2 seconds
 
@@ -228,6 +257,7 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged[0].contains(QLatin1String(" Could not save the settings: ")),
             qPrintable(logged[0]));
+        QVERIFY2(logged[0].endsWith(reason), qPrintable(logged[0]));
         QVERIFY(app->ScanTimer != nullptr && app->ScanTimer->isActive());
         QCOMPARE(app->ScanTimer->interval(), 2000);
         QCOMPARE(app->Settings->IntervalMs, 2000);
@@ -237,9 +267,12 @@ private slots:
                 "The settings are in force until the program ends, but were not saved: ");
         const QString text = app->SettingsStatus->text();
         QVERIFY2(text.startsWith(prefix) && text.size() > prefix.size(), qPrintable(text));
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("not a folder"));
+        QCOMPARE(shapeOf(blocker), shape);
+        if (blocker == folder) {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("not a folder"));
+        }
     }
 
     void applyReportsAFailingListing()

@@ -1,3 +1,4 @@
+#include "../support/special_files.h"
 #include "../support/stderr_capture.h"
 #include "core/level_scale.h"
 #include "core/texts.h"
@@ -40,6 +41,19 @@ QStringList rowsWithoutTime(const QByteArray& content)
     return rows;
 }
 
+// The paths a log opened now may get: its name carries the second it is
+// opened in, which may move on while the test runs.
+QStringList pathsAroundNow(const QString& home)
+{
+    QStringList paths;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 5; ++s)
+        paths << home
+                + QStringLiteral("/wifi-scan-%1.csv")
+                      .arg(now.addSecs(s).toString(fileTimestampLayout));
+    return paths;
+}
+
 } // namespace
 
 class TestCsvScanLog : public QObject {
@@ -65,9 +79,14 @@ private slots:
     void headerOnlyWhenClosedAtOnce()
     {
         const QString before = fileTimestamp();
+        const mode_t oldMask = ::umask(0);
         auto log = open();
+        ::umask(oldMask);
         QVERIFY(log);
         const QString after = fileTimestamp();
+        QCOMPARE(QFileInfo(log->Path).permissions() & 0x0777,
+            QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
         const QString name = QFileInfo(log->Path).fileName();
         QVERIFY2(name == "wifi-scan-" + before + ".csv" || name == "wifi-scan-" + after + ".csv",
             qPrintable(name));
@@ -156,25 +175,93 @@ private slots:
     // with that error and hands out no log.
     void headerThatCannotBeWrittenFailsTheOpening()
     {
-        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
-            QSKIP("no /dev/full here");
-        // The log's name carries the second it is opened in; every name of
-        // the next few seconds leads to a full device.
-        const QDateTime now = QDateTime::currentDateTime();
-        for (int s = 0; s < 5; ++s) {
-            const QString name = QStringLiteral("wifi-scan-%1.csv")
-                                     .arg(now.addSecs(s).toString(fileTimestampLayout));
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), home_->filePath(name)));
-        }
         StderrCapture capture;
-        const CsvScanLogResult opened = openCsvScanLog();
+        CsvScanLogResult opened;
+        {
+            const FileSizeLimit full(0);
+            opened = openCsvScanLog();
+        }
         QCOMPARE(capture.text(), QByteArray());
         QVERIFY(!opened.Log);
         const QRegularExpression expected(
-            QStringLiteral("^cannot write to the scan log %1/wifi-scan-\\d{8}-\\d{6}\\.csv: No "
-                           "space left on device$")
+            QStringLiteral("^cannot write to the scan log %1/wifi-scan-\\d{8}-\\d{6}\\.csv: File "
+                           "too large$")
                 .arg(QRegularExpression::escape(home_->path())));
         QVERIFY2(expected.match(opened.Err.Message).hasMatch(), qPrintable(opened.Err.Message));
+    }
+
+    // The log is only ever a regular file of its own: whatever else lies at
+    // its name is refused without waiting, and stays as it was.
+    void specialFileAtTheNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readerPresent");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe with a reader") << "pipe" << true << "a pipe";
+        QTest::newRow("pipe without a reader") << "pipe" << false << "a pipe";
+        QTest::newRow("device") << "device" << false << "a device";
+        QTest::newRow("socket") << "socket" << false << "a socket";
+        QTest::newRow("folder") << "folder" << false << "a folder";
+        QTest::newRow("link to a device") << "link to a device" << false << "a device";
+    }
+    void specialFileAtTheNameIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readerPresent);
+        QFETCH(QString, reason);
+        const QStringList paths = pathsAroundNow(home_->path());
+        QStringList shapes;
+        for (const QString& path : paths) {
+            const QString made = makeSpecialFile(kind, path, home_->filePath("targets"));
+            if (!made.isEmpty())
+                QSKIP(qPrintable(made));
+            shapes << shapeOf(path);
+        }
+        std::vector<std::unique_ptr<PipeReader>> pipes;
+        for (const QString& path : paths)
+            pipes.push_back(readerOfPipe(kind, path, readerPresent));
+
+        const CsvScanLogResult opened = openCsvScanLog();
+        for (const auto& pipe : pipes) {
+            if (!pipe)
+                continue;
+            QVERIFY2(!pipe->released(), "the opening waited for a reader of the pipe");
+            QCOMPARE(pipe->received(), QByteArray());
+        }
+        QVERIFY(!opened.Log);
+        QStringList expected;
+        for (const QString& path : paths)
+            expected << QStringLiteral(
+                "cannot create the scan log %1: it is not a regular file but %2")
+                            .arg(path, reason);
+        QVERIFY2(expected.contains(opened.Err.Message), qPrintable(opened.Err.Message));
+        QStringList after;
+        for (const QString& path : paths)
+            after << shapeOf(path);
+        QCOMPARE(after, shapes);
+    }
+
+    // However the home directory is written, the log's path has one
+    // separator before its name.
+    void homeWithTrailingSlashes_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("one slash") << "/";
+        QTest::newRow("two slashes") << "//";
+    }
+    void homeWithTrailingSlashes()
+    {
+        QFETCH(QString, suffix);
+        qputenv("HOME", QFile::encodeName(home_->path() + suffix));
+        const QString before = fileTimestamp();
+        auto log = open();
+        QVERIFY(log);
+        const QString after = fileTimestamp();
+        closeCsvScanLog(*log);
+        const QStringList expected { home_->path() + "/wifi-scan-" + before + ".csv",
+            home_->path() + "/wifi-scan-" + after + ".csv" };
+        QVERIFY2(expected.contains(log->Path), qPrintable(log->Path));
+        QCOMPARE(readAll(log->Path), header);
     }
 
     // Closing flushes what the file still holds; when that fails, one line

@@ -1,4 +1,5 @@
 #include "../support/config_home.h"
+#include "../support/special_files.h"
 #include "core/texts.h"
 #include "store/settings_file.h"
 
@@ -307,6 +308,63 @@ private slots:
         QVERIFY(!decodeSettings(readAll(expectedPath()), reread));
         QCOMPARE(reread.Interface, QStringLiteral("new"));
         QCOMPARE(reread.IntervalMs, 4000);
+    }
+
+    // What lies at the settings file's name and is not a regular file, or
+    // what a link there leads to, is never replaced or written: the save
+    // says why, and the thing stays as it was.
+    void savingNeverReplacesASpecialFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "pipe"
+                              << "it is not a regular file but a pipe";
+        QTest::newRow("device") << "device"
+                                << "it is not a regular file but a device";
+        QTest::newRow("socket") << "socket"
+                                << "it is not a regular file but a socket";
+        QTest::newRow("folder") << "folder"
+                                << "it is not a regular file but a folder";
+        QTest::newRow("link to a device") << "link to a device"
+                                          << "it is not a regular file but a device";
+        QTest::newRow("link to a pipe") << "link to a pipe"
+                                        << "it is not a regular file but a pipe";
+        QTest::newRow("link to a folder") << "link to a folder"
+                                          << "it is not a regular file but a folder";
+    }
+    void savingNeverReplacesASpecialFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = expectedPath();
+        const QString targets = dir_->filePath(QStringLiteral("targets"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString made = makeSpecialFile(kind, path, targets);
+        if (!made.isEmpty())
+            QSKIP(qPrintable(made));
+        const QString shape = shapeOf(path);
+
+        Settings record { QStringLiteral("wlan0"), 4000 };
+        const Error saved = saveSettings(&record);
+        QCOMPARE(saved.Message, "cannot write the settings file " + path + ": " + reason);
+        QCOMPARE(shapeOf(path), shape);
+        QCOMPARE(entriesIn(QFileInfo(path).path()), QStringList { settingsFileName });
+        QCOMPARE(entriesIn(targets).size(), kind.startsWith(QLatin1String("link")) ? 1 : 0);
+    }
+
+    // A link to a regular file is saved through: the link stays, the file
+    // it leads to gets the new settings.
+    void savingFollowsALinkToARegularFile()
+    {
+        const QString target = dir_->filePath(QStringLiteral("elsewhere/settings.yaml"));
+        writeAll(target, "interface: old\n");
+        QVERIFY(QDir().mkpath(QFileInfo(expectedPath()).path()));
+        QVERIFY(QFile::link(target, expectedPath()));
+
+        Settings record { QStringLiteral("wlan0"), 4000 };
+        QCOMPARE(saveSettings(&record).Message, QString());
+        QCOMPARE(QFileInfo(expectedPath()).symLinkTarget(), target);
+        QCOMPARE(readAll(target), QByteArray("interface: \"wlan0\"\ninterval_ms: 4000\n"));
     }
 
     void savingNothingWritesDefaults()
