@@ -270,12 +270,15 @@ inline const QString channelCellFormat = QStringLiteral("ch %1");
 inline const QString imageNamePattern = QStringLiteral("wifi-analysis-%1.png");
 inline const QString imageSuccessFormat = QStringLiteral("Image saved to %1");
 // %1 says why, naming the file.
-inline const QString imageFailureFormat = QStringLiteral("The image could not be saved: %1");
+inline const QString imageFailureText = QStringLiteral("The image could not be saved.");
+// The reason goes to the log, so the status bar keeps its fixed text.
+inline const QString imageFailureLogFormat = QStringLiteral("The image could not be saved: %1");
 inline const QString imageEncodeFailedText = QStringLiteral("the picture could not be encoded");
 
 inline const QString pdfNamePattern = QStringLiteral("wifi-analysis-%1.pdf");
 inline const QString pdfSuccessFormat = QStringLiteral("PDF saved to %1");
-inline const QString pdfFailureFormat = QStringLiteral("The PDF could not be written: %1");
+inline const QString pdfFailureText = QStringLiteral("The PDF could not be written.");
+inline const QString pdfFailureLogFormat = QStringLiteral("The PDF could not be written: %1");
 inline const QString pdfBeginFailedText = QStringLiteral("the document could not be started");
 
 // ---- Waterfall and peak bars

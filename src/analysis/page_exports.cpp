@@ -3,6 +3,7 @@
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_texts.h"
 #include "analysis/export_path.h"
+#include "platform/line_logger.h"
 #include "platform/user_dirs.h"
 #include "store/file_write.h"
 
@@ -32,6 +33,14 @@ QRectF pdfTargetRect(const QSize& picture, const QSize& printable)
     return { 0, 0, picture.width() * scale, picture.height() * scale };
 }
 
+// The image and PDF exports show a fixed failure text; what went wrong goes
+// to the log in place of the warnings the libraries would print.
+void failed(AnalysisTab& tab, const QString& status, const QString& reason)
+{
+    logLine(reason);
+    tab.StatusBar->showMessage(status);
+}
+
 } // namespace
 
 void exportImageReport(AnalysisTab& tab)
@@ -48,12 +57,14 @@ void exportImageReport(AnalysisTab& tab)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, imageFormat, imageQuality)) {
-        tab.StatusBar->showMessage(imageFailureFormat.arg(imageEncodeFailedText));
+        failed(tab, imageFailureText, imageFailureLogFormat.arg(imageEncodeFailedText));
         return;
     }
     const WholeFileResult written = writeWholeFile(path, png, std::nullopt);
-    tab.StatusBar->showMessage(written ? imageFailureFormat.arg(exportFailureText(path, written))
-                                       : imageSuccessFormat.arg(path));
+    if (written)
+        failed(tab, imageFailureText, imageFailureLogFormat.arg(exportFailureText(path, written)));
+    else
+        tab.StatusBar->showMessage(imageSuccessFormat.arg(path));
 }
 
 void exportPdfReport(AnalysisTab& tab)
@@ -78,7 +89,7 @@ void exportPdfReport(AnalysisTab& tab)
     document.setPageLayout(printer.pageLayout());
     QPainter painter;
     if (!painter.begin(&document)) {
-        tab.StatusBar->showMessage(pdfFailureFormat.arg(pdfBeginFailedText));
+        failed(tab, pdfFailureText, pdfFailureLogFormat.arg(pdfBeginFailedText));
         return;
     }
     const QPixmap picture = tab.Page->grab();
@@ -89,6 +100,8 @@ void exportPdfReport(AnalysisTab& tab)
     buffer.close();
 
     const WholeFileResult written = writeWholeFile(path, pdf, std::nullopt);
-    tab.StatusBar->showMessage(written ? pdfFailureFormat.arg(exportFailureText(path, written))
-                                       : pdfSuccessFormat.arg(path));
+    if (written)
+        failed(tab, pdfFailureText, pdfFailureLogFormat.arg(exportFailureText(path, written)));
+    else
+        tab.StatusBar->showMessage(pdfSuccessFormat.arg(path));
 }

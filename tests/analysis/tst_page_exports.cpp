@@ -69,6 +69,23 @@ Run redRun(const QImage& image, int fixed, bool alongRow)
     return run;
 }
 
+// The image and PDF exports show a fixed text and log why; the log line
+// without its time stamp, or the whole text when it is not one such line.
+QString loggedReason(const QString& output)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)\\n?$"));
+    const QRegularExpressionMatch match = line.match(output);
+    return match.hasMatch() ? match.captured(1) : output;
+}
+
+QString fixedFailureOf(const QString& logFormat)
+{
+    return logFormat.startsWith(QLatin1String("The image"))
+        ? QStringLiteral("The image could not be saved.")
+        : QStringLiteral("The PDF could not be written.");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ExportFunction)
@@ -223,12 +240,13 @@ private slots:
         for (const QString& name : names)
             expected << failure.arg(
                 QStringLiteral("cannot write %1: File too large").arg(home_->filePath(name)));
-        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QCOMPARE(fixture.status(), fixedFailureOf(failure));
+        const QString logged = loggedReason(library.text());
+        QVERIFY2(expected.contains(logged), qPrintable(logged));
         QCOMPARE(entriesIn(home_->path()), before);
         if (!earlier.isEmpty())
             for (const QString& name : names)
                 QCOMPARE(readAll(home_->filePath(name)), earlier);
-        QCOMPARE(library.text(), QString());
     }
 
     // What lies at the export's name and is not a regular file is left as it
@@ -301,13 +319,14 @@ private slots:
         for (const QString& name : names)
             expected << failure.arg(
                 QStringLiteral("%1 is not a regular file but %2").arg(home_->filePath(name), what));
-        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
+        QCOMPARE(fixture.status(), fixedFailureOf(failure));
+        const QString logged = loggedReason(library.text());
+        QVERIFY2(expected.contains(logged), qPrintable(logged));
         QStringList after;
         for (const QString& name : names)
             after << shapeOf(home_->filePath(name));
         QCOMPARE(after, shapes);
         QCOMPARE(entriesIn(home_->path()), before);
-        QCOMPARE(library.text(), QString());
     }
 
     // %1 in a status stands for the path the export chose.
@@ -346,15 +365,18 @@ private slots:
             qunsetenv("HOME");
         LibraryOutput library;
         exportFunction(fixture.tab);
-        QStringList expected { status };
-        if (!pattern.isEmpty()) {
-            expected.clear();
-            for (const QString& name : namesAroundNow(pattern))
-                expected << status.arg(missing + QLatin1Char('/') + name);
-        }
-        QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
         QVERIFY(filesIn(home_->path()).isEmpty());
-        QCOMPARE(library.text(), QString());
+        if (pattern.isEmpty()) {
+            QCOMPARE(fixture.status(), status);
+            QCOMPARE(library.text(), QString());
+            return;
+        }
+        QStringList expected;
+        for (const QString& name : namesAroundNow(pattern))
+            expected << status.arg(missing + QLatin1Char('/') + name);
+        QCOMPARE(fixture.status(), fixedFailureOf(status));
+        const QString logged = loggedReason(library.text());
+        QVERIFY2(expected.contains(logged), qPrintable(logged));
     }
 
     void secondExportOfTheSameSecondReplacesTheFirst_data()
