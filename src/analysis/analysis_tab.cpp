@@ -50,6 +50,29 @@ QLineEdit* newEntry(QWidget* parent, const QString& placeholder)
     return edit;
 }
 
+// A label whose text changes keeps the width of the widest text it can
+// show, so the widgets beside it in its row never move.
+void keepWidestTextWidth(QLabel* label, const QStringList& texts)
+{
+    label->ensurePolished();
+    const QString shown = label->text();
+    int widest = 0;
+    for (const QString& text : texts) {
+        label->setText(text);
+        widest = qMax(widest, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(widest);
+}
+
+QStringList sliderLabelTexts()
+{
+    QStringList texts { paramSliderInitialText };
+    for (int value = sliderMinimum; value <= sliderMaximum; ++value)
+        texts << QString::asprintf(paramSliderLabelFormat, value);
+    return texts;
+}
+
 void buildTopRow(AnalysisTab& tab)
 {
     QWidget* page = tab.Page;
@@ -68,6 +91,7 @@ void buildTopRow(AnalysisTab& tab)
     // slider squeezed to its handle cannot be used.
     tab.ParamSlider->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     tab.ParamSliderLabel = new QLabel(paramSliderInitialText, page);
+    keepWidestTextWidth(tab.ParamSliderLabel, sliderLabelTexts());
     QStringList scenarios;
     for (const QString& item : scenarioItems)
         scenarios << item;
@@ -99,6 +123,8 @@ void buildOptionRow(AnalysisTab& tab)
     tab.IndicatorLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     tab.IndicatorLabel->setAlignment(Qt::AlignCenter);
     setIndicator(tab, idleIndicatorText, idleIndicatorColorName);
+    keepWidestTextWidth(tab.IndicatorLabel,
+        { idleIndicatorText, alertIndicatorText, testAlertIndicatorText, errorIndicatorText });
 
     for (QWidget* w : std::initializer_list<QWidget*> { tab.OptionCheckA, tab.OptionCheckB,
              tab.AuxSourceCheck, tab.OptionalValueCheck, tab.OptionalValueEdit, tab.ModeCombo,
