@@ -6,6 +6,7 @@
 #include "analysis/analysis_update.h"
 #include "analysis/band_grid.h"
 #include "analysis/peak_bars.h"
+#include "analysis/status_messages.h"
 #include "analysis/sweep_callbacks.h"
 #include "analysis/waterfall.h"
 #include "core/texts.h"
@@ -184,7 +185,7 @@ void buildPlots(AnalysisTab& tab)
 
 void buildStatusBar(AnalysisTab& tab)
 {
-    tab.StatusBar = new QStatusBar(tab.Page);
+    tab.StatusBar = newMessageStatusBar(tab.Page);
     tab.StatusLabel = new QLabel(statusLabelInitialText, tab.Page);
     // A temporary message hides the bar's normal widgets and paints over
     // their place, so the status line is a permanent widget. Without a

@@ -9,13 +9,10 @@
 // A widget whose event handlers are plain functions. Each hook gets the event
 // and the base class's handler, which it may call or not. Without a hook the
 // base handler runs.
-template <class Base>
-class HookedWidget : public Base {
+template <class Base> class HookedWidget : public Base {
 public:
-    template <class Event>
-    using BaseHandler = std::function<void(Event*)>;
-    template <class Event>
-    using Hook = std::function<void(Event*, const BaseHandler<Event>&)>;
+    template <class Event> using BaseHandler = std::function<void(Event*)>;
+    template <class Event> using Hook = std::function<void(Event*, const BaseHandler<Event>&)>;
 
     using Base::Base;
 
@@ -24,8 +21,17 @@ public:
     Hook<QMouseEvent> mousePressHook;
     Hook<QKeyEvent> keyPressHook;
     Hook<QEvent> changeHook;
+    // Every event, before the handlers above; the base returns whether it
+    // took the event.
+    std::function<bool(QEvent*, const std::function<bool(QEvent*)>&)> eventHook;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (eventHook)
+            return eventHook(event, [this](QEvent* e) { return Base::event(e); });
+        return Base::event(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         if (paintHook)
