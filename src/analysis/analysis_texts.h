@@ -182,8 +182,8 @@ inline const QString workerErrorFormat = QStringLiteral("Sweep producer error: %
 // (nothing started yet) and when a run has started.
 inline const QString startNotice
     = QStringLiteral("Option A is on: Start saves the settings, logs the run, times CSV reports.");
-inline const QString wifiModeStartNotice
-    = QStringLiteral("In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
+inline const QString wifiModeStartNotice = QStringLiteral(
+    "In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
 // The range and the optional-value errors: the error names its entry.
 inline const QString entryErrorFormat = QStringLiteral("Not started: %1");
 inline const QString auxSourceErrorFormat

@@ -9,10 +9,13 @@
 // A widget whose event handlers are plain functions. Each hook gets the event
 // and the base class's handler, which it may call or not. Without a hook the
 // base handler runs.
-template <class Base> class HookedWidget : public Base {
+template <class Base>
+class HookedWidget : public Base {
 public:
-    template <class Event> using BaseHandler = std::function<void(Event*)>;
-    template <class Event> using Hook = std::function<void(Event*, const BaseHandler<Event>&)>;
+    template <class Event>
+    using BaseHandler = std::function<void(Event*)>;
+    template <class Event>
+    using Hook = std::function<void(Event*, const BaseHandler<Event>&)>;
 
     using Base::Base;
 
