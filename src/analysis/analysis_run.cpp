@@ -22,13 +22,13 @@ void onAnalysisStart(AnalysisTab& tab)
     }
     const RangeInputs range = readRangeInputs(tab);
     if (range.Err) {
-        tab.StatusBar->showMessage(rangeErrorFormat.arg(range.Err.Message));
+        tab.StatusBar->showMessage(entryErrorFormat.arg(range.Err.Message));
         return;
     }
     if (tab.OptionalValueCheck->isChecked()) {
         const OptionalValueInput optional = readOptionalValueInput(tab);
         if (optional.Err) {
-            tab.StatusBar->showMessage(optionalValueErrorFormat.arg(optional.Err.Message));
+            tab.StatusBar->showMessage(entryErrorFormat.arg(optional.Err.Message));
             return;
         }
     }

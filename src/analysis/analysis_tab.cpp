@@ -6,6 +6,7 @@
 #include "analysis/analysis_update.h"
 #include "analysis/band_grid.h"
 #include "analysis/peak_bars.h"
+#include "analysis/status_messages.h"
 #include "analysis/sweep_callbacks.h"
 #include "analysis/waterfall.h"
 #include "core/texts.h"
@@ -50,6 +51,29 @@ QLineEdit* newEntry(QWidget* parent, const QString& placeholder)
     return edit;
 }
 
+// A label whose text changes keeps the width of the widest text it can
+// show, so the widgets beside it in its row never move.
+void keepWidestTextWidth(QLabel* label, const QStringList& texts)
+{
+    label->ensurePolished();
+    const QString shown = label->text();
+    int widest = 0;
+    for (const QString& text : texts) {
+        label->setText(text);
+        widest = qMax(widest, label->sizeHint().width());
+    }
+    label->setText(shown);
+    label->setMinimumWidth(widest);
+}
+
+QStringList sliderLabelTexts()
+{
+    QStringList texts { paramSliderInitialText };
+    for (int value = sliderMinimum; value <= sliderMaximum; ++value)
+        texts << QString::asprintf(paramSliderLabelFormat, value);
+    return texts;
+}
+
 void buildTopRow(AnalysisTab& tab)
 {
     QWidget* page = tab.Page;
@@ -68,6 +92,7 @@ void buildTopRow(AnalysisTab& tab)
     // slider squeezed to its handle cannot be used.
     tab.ParamSlider->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     tab.ParamSliderLabel = new QLabel(paramSliderInitialText, page);
+    keepWidestTextWidth(tab.ParamSliderLabel, sliderLabelTexts());
     QStringList scenarios;
     for (const QString& item : scenarioItems)
         scenarios << item;
@@ -99,6 +124,8 @@ void buildOptionRow(AnalysisTab& tab)
     tab.IndicatorLabel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     tab.IndicatorLabel->setAlignment(Qt::AlignCenter);
     setIndicator(tab, idleIndicatorText, idleIndicatorColorName);
+    keepWidestTextWidth(tab.IndicatorLabel,
+        { idleIndicatorText, alertIndicatorText, testAlertIndicatorText, errorIndicatorText });
 
     for (QWidget* w : std::initializer_list<QWidget*> { tab.OptionCheckA, tab.OptionCheckB,
              tab.AuxSourceCheck, tab.OptionalValueCheck, tab.OptionalValueEdit, tab.ModeCombo,
@@ -158,7 +185,7 @@ void buildPlots(AnalysisTab& tab)
 
 void buildStatusBar(AnalysisTab& tab)
 {
-    tab.StatusBar = new QStatusBar(tab.Page);
+    tab.StatusBar = newMessageStatusBar(tab.Page);
     tab.StatusLabel = new QLabel(statusLabelInitialText, tab.Page);
     // A temporary message hides the bar's normal widgets and paints over
     // their place, so the status line is a permanent widget. Without a

@@ -99,17 +99,20 @@ inline const QString alertTestToolTip
 inline const QString rangeStartEntryName = QStringLiteral("range start");
 inline const QString rangeEndEntryName = QStringLiteral("range end");
 inline const QString optionalValueEntryName = QStringLiteral("optional value");
-// %1 is an entry name above, %2 the entry's text.
-inline const QString entryEmptyFormat
-    = QStringLiteral("The %1 is empty: enter a frequency in MHz.");
+// %1 is an entry name above, %2 the start of the entry's text. Each says
+// what to enter, and behind "Not started: " each fits the status bar beside
+// its widest status line in a window of the default size.
+inline const QString entryEmptyFormat = QStringLiteral("%1 is empty; enter MHz, e.g. 2412.5.");
 inline const QString entryNotNumberFormat
-    = QStringLiteral("The %1 \"%2\" is not a number: enter a frequency in MHz, such as 2412.5.");
-inline const QString entryNotFiniteFormat = QStringLiteral("The %1 \"%2\" is not a finite number.");
-inline const QString entryNegativeFormat = QStringLiteral("The %1 \"%2\" is negative.");
+    = QStringLiteral("%1 \"%2\" is not a number; enter MHz, e.g. 2412.5.");
+inline const QString entryNotFiniteFormat
+    = QStringLiteral("%1 \"%2\" is not finite; enter MHz, e.g. 2412.5.");
+inline const QString entryNegativeFormat
+    = QStringLiteral("%1 \"%2\" is negative; enter MHz, e.g. 2412.5.");
 inline const QString entryTooLargeFormat
-    = QStringLiteral("The %1 \"%2\" is too large: at most 18446744073709.551615 MHz.");
+    = QStringLiteral("%1 \"%2\" is too large; enter MHz, e.g. 2412.5.");
 inline const QString entryNotPositiveFormat
-    = QStringLiteral("The %1 \"%2\" must be greater than 0 MHz.");
+    = QStringLiteral("%1 \"%2\" must be greater than 0 MHz.");
 inline const QString wifiModeMessage
     = QStringLiteral("Wi-Fi mode: every scan is analysed as a frequency grid.");
 inline const QString sweepModeMessage
@@ -182,8 +185,8 @@ inline const QString startNotice
     = QStringLiteral("Option A is on: Start saves the settings, logs the run, times CSV reports.");
 inline const QString wifiModeStartNotice
     = QStringLiteral("In the Wi-Fi mode every scan is analysed: Start and Stop are not used.");
-inline const QString rangeErrorFormat = QStringLiteral("Frequency range not valid: %1");
-inline const QString optionalValueErrorFormat = QStringLiteral("Optional value not valid: %1");
+// The range and the optional-value errors: the error names its entry.
+inline const QString entryErrorFormat = QStringLiteral("Not started: %1");
 inline const QString auxSourceErrorFormat
     = QStringLiteral("Auxiliary source not started, the run goes on without it: %1");
 inline const QString sessionStartEvent = QStringLiteral("start");

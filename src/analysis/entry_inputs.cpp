@@ -19,7 +19,9 @@ constexpr int mhzDecimals = 6;
 constexpr int maxHzDigits = 20; // 18446744073709551615
 // Exponents beyond this make every value zero or too large anyway.
 constexpr int exponentClamp = 100000;
-constexpr int shownEntryLength = 40;
+// An error quotes this many characters of an entry at most, so a long entry
+// cannot push its message past the status bar's width.
+constexpr int shownEntryLength = 8;
 
 enum class EntryProblem { None, Empty, NotNumber, NotFinite, Negative, TooLarge };
 
@@ -125,7 +127,11 @@ QString shownEntry(const QString& text)
 {
     if (text.size() <= shownEntryLength)
         return text;
-    return text.left(shownEntryLength) + QChar(0x2026);
+    int length = shownEntryLength;
+    // Half a surrogate pair would show as a broken character.
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
 }
 
 Error entryError(EntryProblem problem, const QString& name, const QString& text)

@@ -25,8 +25,17 @@ public:
     Hook<QMouseEvent> mouseReleaseHook;
     Hook<QKeyEvent> keyPressHook;
     Hook<QEvent> changeHook;
+    // Every event, before the handlers above; the base returns whether it
+    // took the event.
+    std::function<bool(QEvent*, const std::function<bool(QEvent*)>&)> eventHook;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (eventHook)
+            return eventHook(event, [this](QEvent* e) { return Base::event(e); });
+        return Base::event(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         if (paintHook)

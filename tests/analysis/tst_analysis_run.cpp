@@ -151,11 +151,11 @@ private slots:
         QTest::addColumn<QString>("optional");
         QTest::addColumn<QString>("messageStart");
 
-        QTest::newRow("empty range start") << "" << "2485" << false << "" << "Frequency range not valid: ";
-        QTest::newRow("range end not a number") << "2400" << "abc" << false << "" << "Frequency range not valid: ";
-        QTest::newRow("optional value not a number") << "2400" << "2485" << true << "x" << "Optional value not valid: ";
-        QTest::newRow("optional value of 0") << "2400" << "2485" << true << "0" << "Optional value not valid: ";
-        QTest::newRow("negative optional value") << "2400" << "2485" << true << "-5" << "Optional value not valid: ";
+        QTest::newRow("empty range start") << "" << "2485" << false << "" << "Not started: range ";
+        QTest::newRow("range end not a number") << "2400" << "abc" << false << "" << "Not started: range ";
+        QTest::newRow("optional value not a number") << "2400" << "2485" << true << "x" << "Not started: optional value ";
+        QTest::newRow("optional value of 0") << "2400" << "2485" << true << "0" << "Not started: optional value ";
+        QTest::newRow("negative optional value") << "2400" << "2485" << true << "-5" << "Not started: optional value ";
     }
 
     void entryErrorsStopStart()

@@ -1,5 +1,6 @@
 #include "analysis_fixture.h"
 
+#include "analysis/analysis_update.h"
 #include "analysis/peak_bars.h"
 #include "analysis/waterfall.h"
 
@@ -12,9 +13,19 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
+
+// Where each widget of a row sits: left edge and width.
+QVector<QPair<int, int>> placesOf(const QWidgetList& widgets)
+{
+    QVector<QPair<int, int>> places;
+    for (QWidget* w : widgets)
+        places.append({ w->x(), w->width() });
+    return places;
+}
 
 QStringList itemsOf(const QComboBox* combo)
 {
@@ -39,6 +50,17 @@ private slots:
         Tab = Fixture.Tab.get();
     }
     void cleanup() { Fixture.reset(); }
+
+    // The page shown as wide as in the default window, where the rows have
+    // room to spare that a wider or narrower label would shift.
+    void showPage()
+    {
+        Fixture.Parent->resize(1180, 620);
+        Tab->Page->setGeometry(0, 0, 1180, 620);
+        Fixture.Parent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fixture.Parent.get()));
+        Tab->MainLayout->activate();
+    }
 
     void startsIdleInTheSweepMode()
     {
@@ -119,6 +141,59 @@ private slots:
         QCOMPARE(Tab->PeakBars->Widget->parentWidget(), panel);
         QCOMPARE(Tab->FindingsTable->parentWidget(), panel);
         QCOMPARE(Tab->StatusLabel->parentWidget(), Tab->StatusBar);
+    }
+
+    // The slider's label is as wide as its widest text from the start, so
+    // neither the first move nor a change of digits shifts the row.
+    void sliderLabelKeepsItsRowStill()
+    {
+        showPage();
+        const QWidgetList row { Tab->StartButton, Tab->StopButton, Tab->SourceCombo,
+            Tab->RangePresetCombo, Tab->RangeStartEdit, Tab->RangeEndEdit, Tab->ParamSliderLabel,
+            Tab->ParamSlider, Tab->ScenarioCombo };
+        const auto before = placesOf(row);
+        for (int value : { 29, 0, 9, 10, 49, 50, 1 }) {
+            Tab->ParamSlider->setValue(value);
+            Tab->MainLayout->activate();
+            QCOMPARE(Tab->ParamSliderLabel->text(), QStringLiteral("Sensitivity: %1").arg(value));
+            for (int i = 0; i < row.size(); ++i) {
+                QCOMPARE(row[i]->x(), before[i].first);
+                QCOMPARE(row[i]->width(), before[i].second);
+            }
+        }
+    }
+
+    // The badge keeps the width of its widest state, so scan after scan in
+    // the Wi-Fi mode the entry and the boxes beside it stay where they are.
+    void badgeKeepsItsRowStill_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("alert") << "Alert"
+                               << "#c62828";
+        QTest::newRow("test alert") << "Test alert"
+                                    << "#c62828";
+        QTest::newRow("error") << "Error"
+                               << "#e8a317";
+        QTest::newRow("idle again") << "Idle"
+                                    << "#d9d9d9";
+    }
+    void badgeKeepsItsRowStill()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        showPage();
+        const QWidgetList row { Tab->OptionCheckA, Tab->OptionCheckB, Tab->AuxSourceCheck,
+            Tab->OptionalValueCheck, Tab->OptionalValueEdit, Tab->ModeCombo, Tab->BandCombo,
+            Tab->IndicatorLabel };
+        const auto before = placesOf(row);
+        setIndicator(*Tab, text, colour);
+        Tab->MainLayout->activate();
+        QCOMPARE(Tab->IndicatorLabel->text(), text);
+        for (int i = 0; i < row.size(); ++i) {
+            QCOMPARE(row[i]->x(), before[i].first);
+            QCOMPARE(row[i]->width(), before[i].second);
+        }
     }
 
     // Fifteen controls explain themselves; the others stay quiet.

@@ -74,71 +74,81 @@ private slots:
 
         QTest::newRow("empty start") << ""
                                      << "2485" << quint64(0) << quint64(0)
-                                     << "The range start is empty: enter a frequency in MHz.";
-        QTest::newRow("spaces only end") << "2400"
-                                         << "   " << quint64(0) << quint64(0)
-                                         << "The range end is empty: enter a frequency in MHz.";
-        QTest::newRow("start fails first") << "abc"
-                                           << "" << quint64(0) << quint64(0)
-                                           << "The range start \"abc\" is not a number: enter a "
-                                              "frequency in MHz, such as 2412.5.";
-        QTest::newRow("decimal comma") << "2412,5"
-                                       << "2485" << quint64(0) << quint64(0)
-                                       << "The range start \"2412,5\" is not a number: enter a "
-                                          "frequency in MHz, such as 2412.5.";
-        QTest::newRow("leading comma") << "2400"
-                                       << ",5" << quint64(0) << quint64(0)
-                                       << "The range end \",5\" is not a number: enter a "
-                                          "frequency in MHz, such as 2412.5.";
-        QTest::newRow("group separator") << "2,400"
-                                         << "2485" << quint64(0) << quint64(0)
-                                         << "The range start \"2,400\" is not a number: enter a "
-                                            "frequency in MHz, such as 2412.5.";
-        QTest::newRow("space inside") << "24 00"
-                                      << "2485" << quint64(0) << quint64(0)
-                                      << "The range start \"24 00\" is not a number: enter a "
-                                         "frequency in MHz, such as 2412.5.";
-        QTest::newRow("hexadecimal") << "0x10"
-                                     << "2485" << quint64(0) << quint64(0)
-                                     << "The range start \"0x10\" is not a number: enter a "
-                                        "frequency in MHz, such as 2412.5.";
-        QTest::newRow("unit written") << "2400"
-                                      << "2485 MHz" << quint64(0) << quint64(0)
-                                      << "The range end \"2485 MHz\" is not a number: enter a "
-                                         "frequency in MHz, such as 2412.5.";
-        QTest::newRow("exponent without digits") << "2e"
-                                                 << "2485" << quint64(0) << quint64(0)
-                                                 << "The range start \"2e\" is not a number: "
-                                                    "enter a frequency in MHz, such as 2412.5.";
+                                     << "range start is empty; enter MHz, e.g. 2412.5.";
+        QTest::newRow("spaces only end")
+            << "2400"
+            << "   " << quint64(0) << quint64(0) << "range end is empty; enter MHz, e.g. 2412.5.";
+        QTest::newRow("start fails first")
+            << "abc"
+            << "" << quint64(0) << quint64(0)
+            << "range start \"abc\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("decimal comma")
+            << "2412,5"
+            << "2485" << quint64(0) << quint64(0)
+            << "range start \"2412,5\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("leading comma")
+            << "2400"
+            << ",5" << quint64(0) << quint64(0)
+            << "range end \",5\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("group separator")
+            << "2,400"
+            << "2485" << quint64(0) << quint64(0)
+            << "range start \"2,400\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("space inside")
+            << "24 00"
+            << "2485" << quint64(0) << quint64(0)
+            << "range start \"24 00\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("hexadecimal")
+            << "0x10"
+            << "2485" << quint64(0) << quint64(0)
+            << "range start \"0x10\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("unit written")
+            << "2400"
+            << "2485 MHz" << quint64(0) << quint64(0)
+            << "range end \"2485 MHz\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("exponent without digits")
+            << "2e"
+            << "2485" << quint64(0) << quint64(0)
+            << "range start \"2e\" is not a number; enter MHz, e.g. 2412.5.";
         QTest::newRow("NaN") << "NaN"
                              << "2485" << quint64(0) << quint64(0)
-                             << "The range start \"NaN\" is not a finite number.";
+                             << "range start \"NaN\" is not finite; enter MHz, e.g. 2412.5.";
         QTest::newRow("inf") << "2400"
                              << "inf" << quint64(0) << quint64(0)
-                             << "The range end \"inf\" is not a finite number.";
-        QTest::newRow("minus infinity") << "-Infinity"
-                                        << "2485" << quint64(0) << quint64(0)
-                                        << "The range start \"-Infinity\" is not a finite number.";
+                             << "range end \"inf\" is not finite; enter MHz, e.g. 2412.5.";
+        QTest::newRow("minus infinity")
+            << "-Infinity"
+            << "2485" << quint64(0) << quint64(0)
+            << QString::fromUtf8(
+                   "range start \"-Infinit\xe2\x80\xa6\" is not finite; enter MHz, e.g. 2412.5.");
         QTest::newRow("-1") << "-1"
                             << "2485" << quint64(0) << quint64(0)
-                            << "The range start \"-1\" is negative.";
+                            << "range start \"-1\" is negative; enter MHz, e.g. 2412.5.";
         QTest::newRow("1e300") << "2400"
                                << "1e300" << quint64(0) << quint64(0)
-                               << "The range end \"1e300\" is too large: at most "
-                                  "18446744073709.551615 MHz.";
+                               << "range end \"1e300\" is too large; enter MHz, e.g. 2412.5.";
         QTest::newRow("just past 64 bits")
             << "18446744073709.551616"
             << "2485" << quint64(0) << quint64(0)
-            << "The range start \"18446744073709.551616\" is too large: at most "
-               "18446744073709.551615 MHz.";
-        QTest::newRow("huge exponent") << "1e99999999999999"
-                                       << "2485" << quint64(0) << quint64(0)
-                                       << "The range start \"1e99999999999999\" is too large: at "
-                                          "most 18446744073709.551615 MHz.";
+            << QString::fromUtf8(
+                   "range start \"18446744\xe2\x80\xa6\" is too large; enter MHz, e.g. 2412.5.");
+        QTest::newRow("huge exponent")
+            << "1e99999999999999"
+            << "2485" << quint64(0) << quint64(0)
+            << QString::fromUtf8(
+                   "range start \"1e999999\xe2\x80\xa6\" is too large; enter MHz, e.g. 2412.5.");
         QTest::newRow("long text is cut")
             << QString(60, QLatin1Char('9')) << "2485" << quint64(0) << quint64(0)
-            << QString::fromUtf8("The range start \"9999999999999999999999999999999999999999"
-                                 "\xe2\x80\xa6\" is too large: at most 18446744073709.551615 MHz.");
+            << QString::fromUtf8(
+                   "range start \"99999999\xe2\x80\xa6\" is too large; enter MHz, e.g. 2412.5.");
+        // A character outside the basic plane is two halves; the cut never
+        // falls between them.
+        QTest::newRow("cut before a split character")
+            << QString::fromUtf8("1234567\xf0\x9f\x98\x80"
+                                 "890")
+            << "2485" << quint64(0) << quint64(0)
+            << QString::fromUtf8(
+                   "range start \"1234567\xe2\x80\xa6\" is not a number; enter MHz, e.g. 2412.5.");
     }
     void rangeEntries()
     {
@@ -168,24 +178,23 @@ private slots:
         QTest::newRow("spaces around") << " 2412.5 " << quint64(2412500000ULL) << ok;
         QTest::newRow("below 1 Hz") << "0.0000001" << quint64(0) << ok;
         QTest::newRow("zero") << "0" << quint64(0)
-                              << "The optional value \"0\" must be greater than 0 MHz.";
+                              << "optional value \"0\" must be greater than 0 MHz.";
         QTest::newRow("minus zero")
-            << "-0" << quint64(0) << "The optional value \"-0\" must be greater than 0 MHz.";
+            << "-0" << quint64(0) << "optional value \"-0\" must be greater than 0 MHz.";
         QTest::newRow("-1") << "-1" << quint64(0)
-                            << "The optional value \"-1\" must be greater than 0 MHz.";
-        QTest::newRow("not a number") << "ten" << quint64(0)
-                                      << "The optional value \"ten\" is not a number: enter a "
-                                         "frequency in MHz, such as 2412.5.";
-        QTest::newRow("decimal comma") << "0,5" << quint64(0)
-                                       << "The optional value \"0,5\" is not a number: enter a "
-                                          "frequency in MHz, such as 2412.5.";
+                            << "optional value \"-1\" must be greater than 0 MHz.";
+        QTest::newRow("not a number")
+            << "ten" << quint64(0)
+            << "optional value \"ten\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("decimal comma")
+            << "0,5" << quint64(0)
+            << "optional value \"0,5\" is not a number; enter MHz, e.g. 2412.5.";
         QTest::newRow("NaN") << "nan" << quint64(0)
-                             << "The optional value \"nan\" is not a finite number.";
+                             << "optional value \"nan\" is not finite; enter MHz, e.g. 2412.5.";
         QTest::newRow("inf") << "+inf" << quint64(0)
-                             << "The optional value \"+inf\" is not a finite number.";
+                             << "optional value \"+inf\" is not finite; enter MHz, e.g. 2412.5.";
         QTest::newRow("1e300") << "1e300" << quint64(0)
-                               << "The optional value \"1e300\" is too large: at most "
-                                  "18446744073709.551615 MHz.";
+                               << "optional value \"1e300\" is too large; enter MHz, e.g. 2412.5.";
     }
     void optionalValueEntry()
     {

@@ -11,6 +11,7 @@
 #include "analysis/analysis_update.h"
 #include "analysis/peak_bars.h"
 #include "analysis/simulated_sweeps.h"
+#include "analysis/status_messages.h"
 #include "analysis/waterfall.h"
 #include "app/main_window.h"
 #include "app/refresh_loop.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -59,6 +62,16 @@ NetworkList simulatedScan()
     return toNetworkList(parseNetworks(listing.readAllStandardOutput()));
 }
 
+// The widest status line the tab writes: five-character levels, full
+// occupancy and full load.
+const QString widestStatusLine
+    = QString::fromUtf8("20th pct. -100.0 dBm \u00b7 Peak -100.0 dBm "
+                        "\u00b7 Occupied 100.0 % \u00b7 CPU load 100.0 %");
+// The widest error: the longest entry name and a quoted entry of the widest
+// letter, cut to its first eight.
+const QString widestError = QString::fromUtf8(
+    "Not started: optional value \"WWWWWWWW\u2026\" is not a number; enter MHz, e.g. 2412.5.");
+
 int distinctColours(const QImage& image, const QRect& area)
 {
     QSet<QRgb> colours;
@@ -75,6 +88,18 @@ int inkPixels(const QImage& image)
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != background ? 1 : 0;
+    return n;
+}
+
+// Pixels of the columns from..to (inclusive) that differ from the image's
+// top-left pixel.
+int inkInColumns(const QImage& image, int from, int to)
+{
+    const QRgb background = image.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = qMax(0, from); x <= qMin(to, image.width() - 1); ++x)
             n += image.pixel(x, y) != background ? 1 : 0;
     return n;
 }
@@ -123,8 +148,41 @@ class TestAnalysisScreens : public QObject {
     }
 
 private slots:
+    // Start refused with the given entries: a typed value that is not usable.
+    void startWith(const QString& rangeStart, const QString& rangeEnd, const QString& optional)
+    {
+        tab().RangeStartEdit->setText(rangeStart);
+        tab().RangeEndEdit->setText(rangeEnd);
+        tab().OptionalValueCheck->setChecked(!optional.isEmpty());
+        tab().OptionalValueEdit->setText(optional);
+        tab().StartButton->click();
+    }
+    // The bar as it stands beside the widest status line.
+    void besideTheWidestStatusLine()
+    {
+        tab().StatusLabel->setText(widestStatusLine);
+        tab().StatusBar->layout()->activate();
+        QCoreApplication::sendPostedEvents(tab().StatusBar, QEvent::LayoutRequest);
+    }
+    // Where the painted message ends.
+    int messageEnd()
+    {
+        return statusMessageRect(*tab().StatusBar).left()
+            + tab().StatusBar->fontMetrics().horizontalAdvance(
+                shownStatusMessage(*tab().StatusBar));
+    }
+    void resizeWindow(const QSize& size)
+    {
+        Record->Window->resize(size);
+        QTRY_COMPARE(Record->Window->size(), size);
+        besideTheWidestStatusLine();
+    }
+
     void initTestCase()
     {
+        // The usual size of the desktop font, which Windows and the X server
+        // give; the offscreen platform alone would choose 12 pt.
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
         qputenv("XDG_CONFIG_HOME", Home.path().toLocal8Bit());
         qputenv("HOME", Home.path().toLocal8Bit());
         // The window's own scans find nothing; the test feeds the tab itself.
@@ -265,6 +323,155 @@ private slots:
         // of its area are empty, so nothing of it was cut off.
         const QImage gap = bar.copy(lineLeft - 24, 0, 20, bar.height());
         QCOMPARE(inkPixels(gap), 0);
+    }
+
+    // Every message of Start's checks, in its widest form, is read whole in
+    // a window of the default size, and ends before the status line.
+    void messagesFitBesideTheWidestStatusLine_data()
+    {
+        QTest::addColumn<QString>("rangeStart");
+        QTest::addColumn<QString>("rangeEnd");
+        QTest::addColumn<QString>("optional");
+        QTest::addColumn<QString>("message");
+        const QString w16(16, QLatin1Char('W'));
+        QTest::newRow("range start empty")
+            << ""
+            << "2485"
+            << ""
+            << "Not started: range start is empty; enter MHz, e.g. 2412.5.";
+        QTest::newRow("range start not a number")
+            << w16 << "2485"
+            << ""
+            << QString::fromUtf8("Not started: range start \"WWWWWWWW\u2026\" is not a number; "
+                                 "enter MHz, e.g. 2412.5.");
+        QTest::newRow("range end not finite")
+            << "2400"
+            << "-Infinity"
+            << ""
+            << QString::fromUtf8("Not started: range end \"-Infinit\u2026\" is not finite; enter "
+                                 "MHz, e.g. 2412.5.");
+        QTest::newRow("range start negative")
+            << "-2412.500000"
+            << "2485"
+            << ""
+            << QString::fromUtf8("Not started: range start \"-2412.50\u2026\" is negative; enter "
+                                 "MHz, e.g. 2412.5.");
+        QTest::newRow("range end too large")
+            << "2400" << QString(30, QLatin1Char('9')) << ""
+            << QString::fromUtf8("Not started: range end \"99999999\u2026\" is too large; enter "
+                                 "MHz, e.g. 2412.5.");
+        QTest::newRow("optional value not a number") << "2400"
+                                                     << "2485" << w16 << widestError;
+        QTest::newRow("optional value too large")
+            << "2400"
+            << "2485" << QString(30, QLatin1Char('9'))
+            << QString::fromUtf8("Not started: optional value \"99999999\u2026\" is too large; "
+                                 "enter MHz, e.g. 2412.5.");
+        QTest::newRow("optional value not above 0")
+            << "2400"
+            << "2485"
+            << "-99999999999"
+            << QString::fromUtf8(
+                   "Not started: optional value \"-9999999\u2026\" must be greater than 0 MHz.");
+        QTest::newRow("start notice")
+            << "2400"
+            << "2485"
+            << ""
+            << "Option A is on: Start saves the settings, logs the run, times CSV reports.";
+    }
+    void messagesFitBesideTheWidestStatusLine()
+    {
+        QFETCH(QString, rangeStart);
+        QFETCH(QString, rangeEnd);
+        QFETCH(QString, optional);
+        QFETCH(QString, message);
+        QCOMPARE(Record->Window->size(), QSize(windowWidth, windowHeight));
+        startWith(rangeStart, rangeEnd, optional);
+        besideTheWidestStatusLine();
+        QCOMPARE(tab().StatusBar->currentMessage(), message);
+        QCOMPARE(shownStatusMessage(*tab().StatusBar), message);
+        QVERIFY(tab().StatusBar->toolTip().isEmpty());
+        const int end = statusMessageRect(*tab().StatusBar).left()
+            + tab().StatusBar->fontMetrics().horizontalAdvance(message);
+        QVERIFY2(end < tab().StatusLabel->x(),
+            qPrintable(QStringLiteral("%1 %2").arg(end).arg(tab().StatusLabel->x())));
+    }
+
+    // The widest error as it looks at the default size, whole, and at the
+    // window's minimum size, cut to end in "…" with the whole text as the
+    // bar's tool tip. Back at the default size it is whole again.
+    void widestErrorOnScreen_data()
+    {
+        QTest::addColumn<bool>("minimum");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("default size") << false << "widest_error_default";
+        QTest::newRow("minimum size") << true << "widest_error_minimum";
+    }
+    void widestErrorOnScreen()
+    {
+        QFETCH(bool, minimum);
+        QFETCH(QString, name);
+        QStatusBar* bar = tab().StatusBar;
+        const QSize size
+            = minimum ? Record->Window->minimumSizeHint() : QSize(windowWidth, windowHeight);
+        // The window's layout allows it narrower than the default.
+        if (minimum)
+            QVERIFY2(size.width() < windowWidth - 200, qPrintable(QString::number(size.width())));
+        resizeWindow(size);
+        startWith(QStringLiteral("2400"), QStringLiteral("2485"), QString(16, QLatin1Char('W')));
+        besideTheWidestStatusLine();
+        QCOMPARE(bar->currentMessage(), widestError);
+        const QString shown = shownStatusMessage(*bar);
+        if (minimum) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(shown.size() < widestError.size() - 20, qPrintable(shown));
+            QVERIFY2(widestError.startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(bar->toolTip(), widestError);
+        } else {
+            QCOMPARE(shown, widestError);
+            QVERIFY(bar->toolTip().isEmpty());
+        }
+
+        QTest::qWait(20);
+        const QImage shot = Record->Window->grab().toImage();
+        shot.save(screenshotPath(name));
+        QCOMPARE(shot.size(), size);
+        const QImage strip = bar->grab().toImage();
+        const int end = messageEnd();
+        const int lineLeft = tab().StatusLabel->x();
+        // The last letter (or the "…") is painted where the text ends, and
+        // nothing of the message reaches the status line.
+        QVERIFY2(inkInColumns(strip, end - 6, end - 1) > 5,
+            qPrintable(QString::number(inkInColumns(strip, end - 6, end - 1))));
+        QCOMPARE(inkInColumns(strip, end + 1, lineLeft - 1), 0);
+        QVERIFY(inkInColumns(strip, lineLeft, lineLeft + tab().StatusLabel->width()) > 200);
+
+        if (minimum) {
+            resizeWindow(QSize(windowWidth, windowHeight));
+            QCOMPARE(shownStatusMessage(*bar), widestError);
+            QVERIFY(bar->toolTip().isEmpty());
+        }
+    }
+
+    // Export messages name a path in the home folder, which may be long:
+    // they are cut like any other, and the tool tip holds the whole text.
+    void longExportMessageIsCut()
+    {
+        QString deep = Home.path();
+        for (int level = 0; level < 4; ++level)
+            deep += QStringLiteral("/a-folder-with-a-name-of-about-forty-letters");
+        QVERIFY(QDir().mkpath(deep));
+        qputenv("HOME", deep.toLocal8Bit());
+        tab().CsvButton->click();
+        qputenv("HOME", Home.path().toLocal8Bit());
+        besideTheWidestStatusLine();
+        QStatusBar* bar = tab().StatusBar;
+        QVERIFY2(bar->currentMessage().contains(deep), qPrintable(bar->currentMessage()));
+        const QString shown = shownStatusMessage(*bar);
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(bar->currentMessage().startsWith(shown.chopped(1)), qPrintable(shown));
+        QCOMPARE(bar->toolTip(), bar->currentMessage());
+        QVERIFY(messageEnd() < tab().StatusLabel->x());
     }
 
     void exportedPdfPage()
