@@ -357,13 +357,14 @@ void refreshFindingsTable(AnalysisTab& tab)
         for (int column = 0; column < ColumnCount; ++column) {
             const QString text = columnText(f, column);
             QTableWidgetItem* item = table->item(row, column);
-            if (item == nullptr) {
+            if (item == nullptr)
                 table->setItem(row, column, new QTableWidgetItem(text));
-            } else if (item->text() != text) {
+            else if (item->text() != text)
                 item->setText(text);
-                if (row < keptRows)
-                    measureChangedCell(fit, *table, row, column);
-            }
+            else
+                continue;
+            if (row < keptRows)
+                measureChangedCell(fit, *table, row, column);
         }
         if (measured && row >= keptRows)
             measureInsertedRow(fit, *table, row);

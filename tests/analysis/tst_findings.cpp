@@ -608,6 +608,25 @@ private slots:
         verifyFullFitWidths(t.Tab.FindingsTable, rows);
     }
 
+    // The benchmarks empty the map and fill it anew between runs: the rows
+    // that went must not keep their widths in the fit.
+    void aRefreshAfterFewerFindingsForgetsTheRest()
+    {
+        HandBuiltTab t;
+        t.Tab.FindingsTable->setHorizontalHeaderLabels(findingsHeaderLabels);
+        mergeFinding(t.Tab, shown("A", 1, 999ULL, -60, 0, 1, "Note"));
+        mergeFinding(t.Tab,
+            shown("B with the longest title", 2, 1000ULL, -123456.7, 0.5, 0.5,
+                "The longest note of the table"));
+        t.Tab.FindingsByTitle.remove("B with the longest title");
+        refreshFindingsTable(t.Tab);
+
+        const Rows rows { { "A", "Level excess", "999 Hz", "-60.0 dBm", "0.0 %", "100.0 %",
+            "Note" } };
+        QCOMPARE(tableTexts(t.Tab.FindingsTable), rows);
+        verifyFullFitWidths(t.Tab.FindingsTable, rows);
+    }
+
     void kindNames_data()
     {
         QTest::addColumn<qint32>("kind");
