@@ -1,10 +1,13 @@
 // Time of one analysis update of a 512-point sweep with a findings table of
-// 0, 50 and 500 rows, for a quiet sweep (no finding: the table is left
-// alone) and for an alerting one (three findings: three table rebuilds),
-// beside one table rebuild on its own. The quiet update at 0 rows is the
-// baseline: what the update costs without the table. The tab is the
-// program's own, in front in the main window: the real waterfall, peak bars,
-// table and status line at their real sizes.
+// 0, 50, 500 and 5,000 rows, for three kinds of sweep: quiet (no finding:
+// the table is left alone), alerting (three findings of titles the table
+// mostly holds already: three rows change) and drifting (the frequencies
+// move a little every sweep, so every finding has a new title: up to three
+// rows are inserted). Beside them, one full table rebuild on its own. The
+// quiet update at the same row count is the baseline: what the update costs
+// without the table. The tab is the program's own, in front in the main
+// window: the real waterfall, peak bars, table and status line at their real
+// sizes.
 
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_update.h"
@@ -73,20 +76,42 @@ static LevelList alertingSweep(QRandomGenerator& rng, int n)
     return levels;
 }
 
+enum SweepKind { QuietSweep, AlertingSweep, DriftingSweep };
+
+// Hz the drifting producer's frequencies move from one sweep to the next.
+static constexpr quint64 driftHz = 1000;
+// The drifting sweeps add rows; the table goes back to its starting rows
+// after this many, outside the timed part, so it stays near its size.
+static constexpr int driftingSweepsPerTable = 64;
+
 static void BM_AnalysisTick(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    const bool alerting = state.range(1) != 0;
+    const auto kind = static_cast<SweepKind>(state.range(1));
     AnalysisTab& tab = tabWithRows(rows);
     QRandomGenerator rng(7);
     const FrequencyList frequencies = sweepFrequencies();
     // Sweeps are made outside the timed part: a producer delivers them ready.
     QVector<LevelList> sweeps;
-    for (int n = 0; n < 64; ++n)
-        sweeps.append(alerting ? alertingSweep(rng, n) : quietSweep(rng));
+    QVector<FrequencyList> grids;
+    for (int n = 0; n < driftingSweepsPerTable; ++n) {
+        sweeps.append(kind == QuietSweep ? quietSweep(rng) : alertingSweep(rng, n));
+        FrequencyList grid = frequencies;
+        if (kind == DriftingSweep)
+            for (quint64& hz : grid)
+                hz += static_cast<quint64>(n + 1) * driftHz;
+        grids.append(grid);
+    }
     int n = 0;
     for (auto _ : state) {
-        analysisTick(tab, frequencies, sweeps.at(n++ % sweeps.size()));
+        if (kind == DriftingSweep && n == driftingSweepsPerTable) {
+            state.PauseTiming();
+            tabWithRows(rows);
+            n = 0;
+            state.ResumeTiming();
+        }
+        analysisTick(tab, grids.at(n % grids.size()), sweeps.at(n % sweeps.size()));
+        ++n;
         benchmark::DoNotOptimize(tab.FindingsList.size());
     }
     state.counters["table_rows"] = tab.FindingsTable->rowCount();
@@ -103,10 +128,15 @@ static void BM_RefreshFindingsTable(benchmark::State& state)
 }
 
 BENCHMARK(BM_AnalysisTick)
-    ->ArgNames({ "rows", "alerting" })
-    ->ArgsProduct({ { 0, 50, 500 }, { 0, 1 } })
+    ->ArgNames({ "rows", "sweep" })
+    ->ArgsProduct({ { 0, 50, 500, 5000 }, { QuietSweep, AlertingSweep, DriftingSweep } })
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshFindingsTable)->Arg(0)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshFindingsTable)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

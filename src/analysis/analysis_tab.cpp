@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,8 @@ constexpr int sliderMinimum = 0;
 constexpr int sliderMaximum = 50;
 constexpr int sliderInitialValue = 30;
 constexpr int findingsColumns = 7;
+// The header's resize precision that has its fit consider every row.
+constexpr int allRows = -1;
 
 QPushButton* newButton(const QString& caption, QWidget* parent)
 {
@@ -162,6 +165,11 @@ void buildFindingsTable(AnalysisTab& tab, QWidget* panel)
     for (int column = 0; column < findingsColumns; ++column)
         tab.FindingsTable->setHorizontalHeaderItem(
             column, new QTableWidgetItem(findingsHeaders[column]));
+    // Qt's own fit (also a double click on a column's edge) measures only
+    // 1,000 rows by default, those in view and their neighbours, and cuts the
+    // longer texts of other rows short. The merges fit the columns to every
+    // row; so does Qt's fit with this.
+    tab.FindingsTable->horizontalHeader()->setResizeContentsPrecision(allRows);
     tab.FindingsTable->resizeColumnsToContents();
     tab.FindingsTable->setToolTip(findingsTableToolTip);
 }

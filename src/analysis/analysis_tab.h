@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/column_fit.h"
 #include "analysis/finding.h"
 #include "analysis/sweep.h"
 #include "core/network.h"
@@ -87,6 +88,9 @@ struct AnalysisTab {
     // The processor-load sampler of the status line; its first sample is
     // taken when the tab is built.
     std::shared_ptr<ProcessorLoadSampler> LoadSampler;
+    // The measured cell widths of FindingsTable, so that a merge fits the
+    // columns without measuring every row (findings.cpp).
+    ColumnFit FindingsFit;
 };
 
 std::shared_ptr<AnalysisTab> newAnalysisTab(QWidget* parent);

@@ -17,3 +17,6 @@ struct Finding {
     double Score = 0;
     QString Note;
 };
+// Its members may be moved in memory as they are, so inserting into a list
+// of thousands of findings moves bytes instead of copying each finding.
+Q_DECLARE_TYPEINFO(Finding, Q_MOVABLE_TYPE);

@@ -4,6 +4,7 @@
 #include "analysis/analysis_tab.h"
 #include "analysis/analysis_texts.h"
 #include "analysis/analysis_update.h"
+#include "analysis/column_fit.h"
 #include "analysis/frequency_format.h"
 #include "core/fixed_format.h"
 #include "core/level_scale.h"
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -132,6 +134,52 @@ QString columnText(const Finding& f, int column)
         return formatPercentage(f.Score * percentScale);
     default:
         return f.Note;
+    }
+}
+
+// A merge touches one row; refreshing the whole table would format, compare
+// and measure every row, up to three times per sweep, while the findings
+// only grow. So a merge updates or inserts its own row and the column fit
+// follows the cells it measured. That needs the table to show the map as it
+// is: FindingsList and the rows in the map's order, and every cell measured.
+bool findingsTableInStep(const AnalysisTab& tab)
+{
+    const QTableWidget& table = *tab.FindingsTable;
+    return tab.FindingsList.size() == tab.FindingsByTitle.size()
+        && table.rowCount() == tab.FindingsList.size() && table.columnCount() == ColumnCount
+        && fitMeasures(tab.FindingsFit, table);
+}
+
+// The map keeps its titles in QString's order, and the rows follow the map,
+// so the row of a title, or the place of a new one, is found by halving.
+int rowOfTitle(const QVector<Finding>& list, const QString& title)
+{
+    const auto it = std::lower_bound(list.cbegin(), list.cend(), title,
+        [](const Finding& f, const QString& t) { return f.Title < t; });
+    return static_cast<int>(it - list.cbegin());
+}
+
+void insertFindingRow(AnalysisTab& tab, int row)
+{
+    QTableWidget* table = tab.FindingsTable;
+    const Finding& f = tab.FindingsList.at(row);
+    table->insertRow(row);
+    for (int column = 0; column < ColumnCount; ++column)
+        table->setItem(row, column, new QTableWidgetItem(columnText(f, column)));
+    measureInsertedRow(tab.FindingsFit, *table, row);
+}
+
+void updateFindingRow(AnalysisTab& tab, int row)
+{
+    QTableWidget* table = tab.FindingsTable;
+    const Finding& f = tab.FindingsList.at(row);
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString text = columnText(f, column);
+        QTableWidgetItem* item = table->item(row, column);
+        if (item->text() == text)
+            continue;
+        item->setText(text);
+        measureChangedCell(tab.FindingsFit, *table, row, column);
     }
 }
 
@@ -262,44 +310,67 @@ double occupancyAboveMean(const QVector<LevelList>& history, const LevelList& le
 
 void mergeFinding(AnalysisTab& tab, Finding finding)
 {
+    // Checked before the map changes: the rows can follow one merge only
+    // from a table that shows the map as it was.
+    const bool inStep = findingsTableInStep(tab);
     auto it = tab.FindingsByTitle.find(finding.Title);
-    if (it != tab.FindingsByTitle.end()) {
+    const bool added = it == tab.FindingsByTitle.end();
+    if (!added) {
         Finding& kept = it.value();
         kept.Level = finding.Level;
         kept.Occupancy = finding.Occupancy;
         kept.LastSeen = finding.LastSeen;
         kept.Score = finding.Score;
     } else {
-        tab.FindingsByTitle.insert(finding.Title, finding);
+        it = tab.FindingsByTitle.insert(finding.Title, finding);
     }
-    refreshFindingsTable(tab);
+    if (!inStep) {
+        refreshFindingsTable(tab);
+        return;
+    }
+    const int row = rowOfTitle(tab.FindingsList, it.key());
+    if (added) {
+        tab.FindingsList.insert(row, it.value());
+        insertFindingRow(tab, row);
+    } else {
+        tab.FindingsList[row] = it.value();
+        updateFindingRow(tab, row);
+    }
+    applyColumnFit(tab.FindingsFit, *tab.FindingsTable);
 }
 
-// Every merge rebuilds the table, up to three times per sweep, and fitting a
-// column measures the text of every row. So cells keep their items and take
-// only texts that changed, and only columns with a changed cell are fitted
-// again: a column whose texts are all as before would get the width it has.
+// The whole table from the map. Cells keep their items and take only texts
+// that changed, and only those are measured again, when the widths of the
+// table as it stood were known.
 void refreshFindingsTable(AnalysisTab& tab)
 {
     tab.FindingsList = tab.FindingsByTitle.values().toVector();
+    const int rows = tab.FindingsList.size();
     QTableWidget* table = tab.FindingsTable;
-    table->setRowCount(tab.FindingsList.size());
-    bool changed[ColumnCount] = {};
-    for (int row = 0; row < tab.FindingsList.size(); ++row) {
+    ColumnFit& fit = tab.FindingsFit;
+    const bool measured = fitMeasures(fit, *table);
+    const int keptRows = measured ? std::min(rows, table->rowCount()) : 0;
+    if (measured)
+        forgetRowsFrom(fit, keptRows);
+    table->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
         const Finding& f = tab.FindingsList.at(row);
         for (int column = 0; column < ColumnCount; ++column) {
             const QString text = columnText(f, column);
             QTableWidgetItem* item = table->item(row, column);
-            if (item == nullptr) {
+            if (item == nullptr)
                 table->setItem(row, column, new QTableWidgetItem(text));
-                changed[column] = true;
-            } else if (item->text() != text) {
+            else if (item->text() != text)
                 item->setText(text);
-                changed[column] = true;
-            }
+            else
+                continue;
+            if (row < keptRows)
+                measureChangedCell(fit, *table, row, column);
         }
+        if (measured && row >= keptRows)
+            measureInsertedRow(fit, *table, row);
     }
-    for (int column = 0; column < ColumnCount; ++column)
-        if (changed[column])
-            table->resizeColumnToContents(column);
+    if (!measured)
+        measureAllCells(fit, *table);
+    applyColumnFit(fit, *table);
 }

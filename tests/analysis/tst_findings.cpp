@@ -1,14 +1,19 @@
+#include "analysis_fixture.h"
 #include "hand_built_tab.h"
 
 #include "analysis/analysis_update.h"
 #include "analysis/findings.h"
 
+#include <QHeaderView>
 #include <QtTest>
 #include <algorithm>
 #include <limits>
 
 using History = QVector<LevelList>;
 using Bins = QVector<qint32>;
+using Merges = QVector<Finding>;
+using Rows = QVector<QStringList>;
+Q_DECLARE_METATYPE(Finding)
 
 static const double nanLevel = std::numeric_limits<double>::quiet_NaN();
 static constexpr int pointCount = 16;
@@ -55,6 +60,43 @@ static QStringList rowTexts(const QTableWidget* table, int row)
         texts.append(item ? item->text() : QStringLiteral("<no item>"));
     }
     return texts;
+}
+
+static Rows tableTexts(const QTableWidget* table)
+{
+    Rows rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows.append(rowTexts(table, row));
+    return rows;
+}
+
+// A finding as the producer hands it in; the times play no part in the table.
+static Finding shown(const QString& title, qint32 kind, quint64 hz, double level, double occupancy,
+    double score, const QString& note)
+{
+    return Finding { title, kind, hz, 0, level, occupancy, {}, {}, score, note };
+}
+
+static const QStringList findingsHeaderLabels { "Title", "Kind", "Frequency", "Level (dBm)",
+    "Occupancy", "Score", "Note" };
+
+// Qt's own answer: a table filled afresh with the texts and fitted whole.
+static void verifyFullFitWidths(const QTableWidget* table, const Rows& texts)
+{
+    QTableWidget fresh(texts.size(), 7);
+    fresh.setFont(table->font());
+    fresh.setHorizontalHeaderLabels(findingsHeaderLabels);
+    fresh.horizontalHeader()->setResizeContentsPrecision(-1);
+    for (int row = 0; row < texts.size(); ++row)
+        for (int column = 0; column < 7; ++column)
+            fresh.setItem(row, column, new QTableWidgetItem(texts.at(row).at(column)));
+    fresh.resizeColumnsToContents();
+    for (int column = 0; column < 7; ++column)
+        QVERIFY2(table->columnWidth(column) == fresh.columnWidth(column),
+            qPrintable(QStringLiteral("column %1: %2 px, a full fit gives %3 px")
+                           .arg(column)
+                           .arg(table->columnWidth(column))
+                           .arg(fresh.columnWidth(column))));
 }
 
 class TestFindings : public QObject {
@@ -350,6 +392,239 @@ private slots:
             (QStringList { "A long title for a finding from the producer", "Carrier", "2.400 GHz",
                 "-5.0 dBm", "100.0 %", "25.0 %",
                 "A note that is much longer than any other text of its row" }));
+    }
+
+    // A merge changes only its own row and fits the columns from what it
+    // measured; the table must still show what a table refreshed whole
+    // shows: rows in title order, their texts, and the widths of a full fit,
+    // which take the widest remaining cell when the widest shrinks and the
+    // header's own width when it is wider than every cell.
+    void tableFollowsMerges_data()
+    {
+        QTest::addColumn<Merges>("merges");
+        QTest::addColumn<int>("resizedColumn"); // by hand, before the last merge; -1: none
+        QTest::addColumn<int>("resizedWidth");
+        QTest::addColumn<Rows>("rows");
+
+        const Finding carrier
+            = shown("Carrier at 2437000000 Hz", 4, 2437000000ULL, -50, 0.25, 0.5, "Steady carrier");
+        const Finding interference
+            = shown("Interference at 2462000000 Hz", 6, 2462000000ULL, -60, 0.5, 0.75, "Bursts");
+        const Finding wideband
+            = shown("Wideband signal at 5180000000 Hz", 5, 5180000000ULL, -70, 1, 1, "Wide");
+        const Merges fixture { wideband, carrier, interference };
+        auto with = [](Finding f, double level, double score) {
+            f.Level = level;
+            f.Score = score;
+            return f;
+        };
+
+        const QStringList carrierRow { "Carrier at 2437000000 Hz", "Carrier", "2.437 GHz",
+            "-50.0 dBm", "25.0 %", "50.0 %", "Steady carrier" };
+        const QStringList interferenceRow { "Interference at 2462000000 Hz", "Interference",
+            "2.462 GHz", "-60.0 dBm", "50.0 %", "75.0 %", "Bursts" };
+        const QStringList widebandRow { "Wideband signal at 5180000000 Hz", "Wideband signal",
+            "5.180 GHz", "-70.0 dBm", "100.0 %", "100.0 %", "Wide" };
+
+        QTest::newRow("three findings")
+            << fixture << -1 << 0 << Rows { carrierRow, interferenceRow, widebandRow };
+        QTest::newRow("a new title before all")
+            << fixture
+                + Merges { shown(
+                    "Another signal at 2412000000 Hz", 0, 2412000000ULL, -80, 0, 0.1, "Seen once") }
+            << -1 << 0
+            << Rows { { "Another signal at 2412000000 Hz", "Other", "2.412 GHz", "-80.0 dBm",
+                          "0.0 %", "10.0 %", "Seen once" },
+                   carrierRow, interferenceRow, widebandRow };
+        QTest::newRow("a new and longer title in between")
+            << fixture
+                + Merges { shown("Drifting carrier with a long name at 2447000000 Hz", 4,
+                    2447000000ULL, -55, 0.5, 0.5, "Moves") }
+            << -1 << 0
+            << Rows { carrierRow,
+                   { "Drifting carrier with a long name at 2447000000 Hz", "Carrier", "2.447 GHz",
+                       "-55.0 dBm", "50.0 %", "50.0 %", "Moves" },
+                   interferenceRow, widebandRow };
+        QTest::newRow("a new title after all")
+            << fixture
+                + Merges { shown("Zigbee at 2480000000 Hz", 7, 2480000000ULL, -65, 0.1, 0.2,
+                    "A note longer than every other note of the table") }
+            << -1 << 0
+            << Rows { carrierRow, interferenceRow, widebandRow,
+                   { "Zigbee at 2480000000 Hz", "Other", "2.480 GHz", "-65.0 dBm", "10.0 %",
+                       "20.0 %", "A note longer than every other note of the table" } };
+        const QStringList carrierWide { "Carrier at 2437000000 Hz", "Carrier", "2.437 GHz",
+            "-123456.7 dBm", "25.0 %", "50.0 %", "Steady carrier" };
+        QTest::newRow("a level grows wider")
+            << fixture + Merges { with(carrier, -123456.7, 0.5) } << -1 << 0
+            << Rows { carrierWide, interferenceRow, widebandRow };
+        const QStringList carrierNarrow { "Carrier at 2437000000 Hz", "Carrier", "2.437 GHz",
+            "-5.0 dBm", "25.0 %", "50.0 %", "Steady carrier" };
+        QTest::newRow("the widest level shrinks back")
+            << fixture + Merges { with(carrier, -123456.7, 0.5), with(carrier, -5, 0.5) } << -1 << 0
+            << Rows { carrierNarrow, interferenceRow, widebandRow };
+        const QStringList interferenceWide { "Interference at 2462000000 Hz", "Interference",
+            "2.462 GHz", "-123456.7 dBm", "50.0 %", "75.0 %", "Bursts" };
+        QTest::newRow("one of two widest levels shrinks")
+            << fixture
+                + Merges { with(carrier, -123456.7, 0.5), with(interference, -123456.7, 0.75),
+                      with(carrier, -5, 0.5) }
+            << -1 << 0 << Rows { carrierNarrow, interferenceWide, widebandRow };
+        QTest::newRow("both widest levels shrink")
+            << fixture
+                + Merges { with(carrier, -123456.7, 0.5), with(interference, -123456.7, 0.75),
+                      with(carrier, -5, 0.5), with(interference, -6, 0.75) }
+            << -1 << 0
+            << Rows { carrierNarrow,
+                   { "Interference at 2462000000 Hz", "Interference", "2.462 GHz", "-6.0 dBm",
+                       "50.0 %", "75.0 %", "Bursts" },
+                   widebandRow };
+        QTest::newRow("scores fall below their header")
+            << fixture
+                + Merges { with(carrier, -50, 0), with(interference, -60, 0),
+                      with(wideband, -70, 0) }
+            << -1 << 0
+            << Rows { { "Carrier at 2437000000 Hz", "Carrier", "2.437 GHz", "-50.0 dBm", "25.0 %",
+                          "0.0 %", "Steady carrier" },
+                   { "Interference at 2462000000 Hz", "Interference", "2.462 GHz", "-60.0 dBm",
+                       "50.0 %", "0.0 %", "Bursts" },
+                   { "Wideband signal at 5180000000 Hz", "Wideband signal", "5.180 GHz",
+                       "-70.0 dBm", "100.0 %", "0.0 %", "Wide" } };
+        const QStringList widebandLower { "Wideband signal at 5180000000 Hz", "Wideband signal",
+            "5.180 GHz", "-71.0 dBm", "100.0 %", "100.0 %", "Wide" };
+        QTest::newRow("a column narrowed by hand is fitted again")
+            << fixture + Merges { with(wideband, -71, 1) } << 0 << 40
+            << Rows { carrierRow, interferenceRow, widebandLower };
+        QTest::newRow("a column widened by hand is fitted again")
+            << fixture + Merges { with(wideband, -71, 1) } << 6 << 400
+            << Rows { carrierRow, interferenceRow, widebandLower };
+        QTest::newRow("a merge that changes no text fits a hand-sized column")
+            << fixture + Merges { carrier } << 1 << 300
+            << Rows { carrierRow, interferenceRow, widebandRow };
+    }
+    void tableFollowsMerges()
+    {
+        QFETCH(Merges, merges);
+        QFETCH(int, resizedColumn);
+        QFETCH(int, resizedWidth);
+        QFETCH(Rows, rows);
+        HandBuiltTab t;
+        QTableWidget* table = t.Tab.FindingsTable;
+        table->setHorizontalHeaderLabels(findingsHeaderLabels);
+        for (int n = 0; n < merges.size(); ++n) {
+            if (n == merges.size() - 1 && resizedColumn >= 0) {
+                table->horizontalHeader()->resizeSection(resizedColumn, resizedWidth);
+                QCOMPARE(table->columnWidth(resizedColumn), resizedWidth);
+            }
+            mergeFinding(t.Tab, merges.at(n));
+        }
+
+        QCOMPARE(tableTexts(table), rows);
+        QStringList titles;
+        for (const Finding& f : t.Tab.FindingsList)
+            titles.append(f.Title);
+        QStringList firstColumn;
+        for (const QStringList& row : rows)
+            firstColumn.append(row.first());
+        QCOMPARE(titles, firstColumn);
+        verifyFullFitWidths(table, rows);
+    }
+
+    // Qt's fit measures 1,000 rows unless told to measure all; the merges
+    // fit every row of the program's own table, wherever its widest text is,
+    // and they find the place of each title among many.
+    void manyRowsAreFittedWhole()
+    {
+        AnalysisFixture fixture;
+        fixture.build();
+        AnalysisTab& tab = *fixture.Tab;
+        constexpr int count = 1100;
+        // Every title once, in a scattered order (7 and 1100 share no factor).
+        for (int n = 0; n < count; ++n) {
+            const int i = n * 7 % count;
+            const QString note
+                = i == count - 1 ? "The last note is the longest note of them all" : "Seen before";
+            mergeFinding(tab,
+                shown(
+                    QString::asprintf("Finding %04d", i), 4, 2437000000ULL, -50, 0.25, 0.5, note));
+        }
+        Rows rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({ QString::asprintf("Finding %04d", i), "Carrier", "2.437 GHz", "-50.0 dBm",
+                "25.0 %", "50.0 %",
+                i == count - 1 ? "The last note is the longest note of them all" : "Seen before" });
+        QCOMPARE(tableTexts(tab.FindingsTable), rows);
+        verifyFullFitWidths(tab.FindingsTable, rows);
+
+        // Qt's own fit of the table, as a double click on a column's edge
+        // asks for it, agrees.
+        QVector<int> widths;
+        for (int column = 0; column < 7; ++column)
+            widths.append(tab.FindingsTable->columnWidth(column));
+        tab.FindingsTable->resizeColumnsToContents();
+        for (int column = 0; column < 7; ++column)
+            QCOMPARE(tab.FindingsTable->columnWidth(column), widths.at(column));
+        fixture.reset();
+    }
+
+    // A font change (the user's desktop settings) changes every width; the
+    // next merge fits the columns to the texts in the new font.
+    void aNewFontIsMeasuredAgain()
+    {
+        HandBuiltTab t;
+        QTableWidget* table = t.Tab.FindingsTable;
+        table->setHorizontalHeaderLabels(findingsHeaderLabels);
+        mergeFinding(t.Tab,
+            shown("Carrier at 2437000000 Hz", 4, 2437000000ULL, -50, 0.25, 0.5, "Steady carrier"));
+        QFont larger = table->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        table->setFont(larger);
+        mergeFinding(t.Tab,
+            shown("Carrier at 2437000000 Hz", 4, 2437000000ULL, -51, 0.25, 0.5, "Steady carrier"));
+
+        verifyFullFitWidths(table,
+            { { "Carrier at 2437000000 Hz", "Carrier", "2.437 GHz", "-51.0 dBm", "25.0 %", "50.0 %",
+                "Steady carrier" } });
+    }
+
+    // Findings put into the map without a table refresh, as the benchmarks
+    // fill it, are shown all the same after the next merge.
+    void aMapAheadOfTheTableIsShownWhole()
+    {
+        HandBuiltTab t;
+        t.Tab.FindingsTable->setHorizontalHeaderLabels(findingsHeaderLabels);
+        mergeFinding(t.Tab, shown("B", 1, 999ULL, -60, 0, 1, "Note"));
+        const Finding early = shown("A", 2, 1000ULL, -61, 0.5, 0.5, "Put in directly");
+        t.Tab.FindingsByTitle.insert(early.Title, early);
+        mergeFinding(t.Tab, shown("C", 3, 1000000ULL, -62, 1, 0, "Merged"));
+
+        const Rows rows { { "A", "Strong point", "1.000 kHz", "-61.0 dBm", "50.0 %", "50.0 %",
+                              "Put in directly" },
+            { "B", "Level excess", "999 Hz", "-60.0 dBm", "0.0 %", "100.0 %", "Note" },
+            { "C", "Unstable peak", "1.000 MHz", "-62.0 dBm", "100.0 %", "0.0 %", "Merged" } };
+        QCOMPARE(tableTexts(t.Tab.FindingsTable), rows);
+        QCOMPARE(t.Tab.FindingsList.size(), 3);
+        QCOMPARE(t.Tab.FindingsList.at(0).Title, QString("A"));
+        verifyFullFitWidths(t.Tab.FindingsTable, rows);
+    }
+
+    // The benchmarks empty the map and fill it anew between runs: the rows
+    // that went must not keep their widths in the fit.
+    void aRefreshAfterFewerFindingsForgetsTheRest()
+    {
+        HandBuiltTab t;
+        t.Tab.FindingsTable->setHorizontalHeaderLabels(findingsHeaderLabels);
+        mergeFinding(t.Tab, shown("A", 1, 999ULL, -60, 0, 1, "Note"));
+        mergeFinding(t.Tab,
+            shown("B with the longest title", 2, 1000ULL, -123456.7, 0.5, 0.5,
+                "The longest note of the table"));
+        t.Tab.FindingsByTitle.remove("B with the longest title");
+        refreshFindingsTable(t.Tab);
+
+        const Rows rows { { "A", "Level excess", "999 Hz", "-60.0 dBm", "0.0 %", "100.0 %",
+            "Note" } };
+        QCOMPARE(tableTexts(t.Tab.FindingsTable), rows);
+        verifyFullFitWidths(t.Tab.FindingsTable, rows);
     }
 
     void kindNames_data()

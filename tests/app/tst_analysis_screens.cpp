@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -472,6 +473,40 @@ private slots:
         QVERIFY2(bar->currentMessage().startsWith(shown.chopped(1)), qPrintable(shown));
         QCOMPARE(bar->toolTip(), bar->currentMessage());
         QVERIFY(messageEnd() < tab().StatusLabel->x());
+    }
+
+    // A producer whose frequencies drift a little from sweep to sweep gives
+    // new titles every sweep, and findings stay for the life of the program,
+    // so the table of a long session holds thousands of rows. Pictures of its
+    // top and of its end; every column fits its widest text, wherever that
+    // row is, as Qt's own fit of the shown table measures it.
+    void thousandsOfFindings()
+    {
+        constexpr int points = 512;
+        constexpr int findings = 5000;
+        for (quint64 sweep = 0; tab().FindingsByTitle.size() < findings; ++sweep) {
+            FrequencyList frequencies;
+            LevelList levels;
+            for (int i = 0; i < points; ++i) {
+                frequencies.append(2400000000ULL + 200000ULL * quint64(i) + 1000ULL * sweep);
+                levels.append(-90.0 - i % 5);
+            }
+            levels[40 + static_cast<int>(sweep % 10) * 40] = -45.0;
+            analysisTick(tab(), frequencies, levels);
+        }
+        QTableWidget* table = tab().FindingsTable;
+        QCOMPARE(table->rowCount(), tab().FindingsByTitle.size());
+        QVERIFY(table->rowCount() >= findings);
+        verifyCommonPicture(shoot(QStringLiteral("findings_5000")));
+        table->scrollToBottom();
+        verifyCommonPicture(shoot(QStringLiteral("findings_5000_end")));
+
+        QVector<int> widths;
+        for (int column = 0; column < table->columnCount(); ++column)
+            widths.append(table->columnWidth(column));
+        table->resizeColumnsToContents();
+        for (int column = 0; column < table->columnCount(); ++column)
+            QCOMPARE(table->columnWidth(column), widths.at(column));
     }
 
     void exportedPdfPage()
