@@ -198,22 +198,31 @@ QByteArray encoded(const AnalysisProfile& profile, YamlLayout layout)
 void fitSavedSize(AnalysisProfile& profile, const AnalysisProfile& before,
     const QVector<bool>& stored, QStringList& problems)
 {
-    enum Growing { Text, Periods, Channels };
-    const int indexes[] = { 4, 11, 12 }; // the entries' places in field order
-    const QString* names[] = { &profileTextKey, &profilePeriodsKey, &profileWatchedChannelsKey };
-    bool restored[] = { false, false, false };
-    for (;;) {
-        const QByteArray compact = encoded(profile, YamlLayout::Compact);
-        if (compact.size() <= maxReadFileBytes)
-            return;
-        QByteArray part[3];
-        appendTextLine(part[Text], profileTextKey, profile.ProfileText, YamlLayout::Compact);
-        appendPeriods(part[Periods], profile.Periods, YamlLayout::Compact);
-        appendChannels(part[Channels], profile.WatchedChannels, YamlLayout::Compact);
+    enum Growing { Text, Periods, Channels, growing };
+    const int indexes[growing] = { 4, 11, 12 }; // the entries' places in field order
+    const QString* names[growing]
+        = { &profileTextKey, &profilePeriodsKey, &profileWatchedChannelsKey };
+    const auto partSize = [&profile](int part) {
+        QByteArray out;
+        if (part == Text)
+            appendTextLine(out, profileTextKey, profile.ProfileText, YamlLayout::Compact);
+        else if (part == Periods)
+            appendPeriods(out, profile.Periods, YamlLayout::Compact);
+        else
+            appendChannels(out, profile.WatchedChannels, YamlLayout::Compact);
+        return static_cast<qint64>(out.size());
+    };
+    qint64 sizes[growing];
+    qint64 total = encoded(profile, YamlLayout::Compact).size();
+    if (total <= maxReadFileBytes)
+        return;
+    for (int i = 0; i < growing; ++i)
+        sizes[i] = partSize(i);
+    bool restored[growing] = { false, false, false };
+    while (total > maxReadFileBytes) {
         int largest = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (stored[indexes[i]] && !restored[i]
-                && (largest < 0 || part[i].size() > part[largest].size()))
+        for (int i = 0; i < growing; ++i) {
+            if (stored[indexes[i]] && !restored[i] && (largest < 0 || sizes[i] > sizes[largest]))
                 largest = i;
         }
         if (largest < 0)
@@ -225,6 +234,9 @@ void fitSavedSize(AnalysisProfile& profile, const AnalysisProfile& before,
             profile.Periods = before.Periods;
         else
             profile.WatchedChannels = before.WatchedChannels;
+        const qint64 size = partSize(largest);
+        total += size - sizes[largest];
+        sizes[largest] = size;
         problems.append(tooLargeToSaveFormat.arg(*names[largest], formatInteger(maxReadFileBytes)));
     }
 }

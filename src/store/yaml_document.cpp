@@ -574,5 +574,17 @@ bool readYamlText(const YamlScalar& scalar, QString* value)
 
 bool readYamlInt32(const YamlScalar& scalar, qint32* value)
 {
-    return isPlainScalar(scalar) && parseInt32(yamlScalarText(scalar), value);
+    if (!isPlainScalar(scalar))
+        return false;
+    // Long lists are mostly short numbers: those are read without making a
+    // text of each. Every digit is ASCII, so bytes and characters agree.
+    constexpr size_t shortNumber = 16;
+    if (scalar.Utf8.size() <= shortNumber) {
+        char16_t characters[shortNumber];
+        for (size_t i = 0; i < scalar.Utf8.size(); ++i)
+            characters[i] = static_cast<unsigned char>(scalar.Utf8[i]);
+        return parseInt32(
+            QStringView(characters, static_cast<qsizetype>(scalar.Utf8.size())), value);
+    }
+    return parseInt32(yamlScalarText(scalar), value);
 }

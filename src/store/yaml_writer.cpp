@@ -39,6 +39,8 @@ void appendHex(QByteArray& out, char prefix, char32_t u, int digits)
         out += hex[(u >> shift) & 0xf];
 }
 
+// The reader turns the escapes \N and \_ into bytes that are not UTF-8, so
+// those characters are written as hexadecimal escapes.
 void appendEscaped(QByteArray& out, char32_t u)
 {
     switch (u) {
@@ -68,9 +70,6 @@ void appendEscaped(QByteArray& out, char32_t u)
         return;
     case 0x1b:
         out += "\\e";
-        return;
-    case 0x85:
-        out += "\\N";
         return;
     case 0x2028:
         out += "\\L";
