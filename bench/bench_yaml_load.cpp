@@ -7,6 +7,7 @@
 #include "analysis/analysis_profile.h"
 #include "platform/file_read.h"
 #include "store/settings_file.h"
+#include "store/yaml_document.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -119,11 +120,21 @@ struct Sample {
     long long HeldBytes = 0;
     long long RssBytes = 0;
     bool Loaded = false;
+    // The load gave an error beside its record (an entry that did not decode).
+    bool Problem = false;
+};
+
+enum class Reader {
+    Profile,
+    Settings,
+    // The YAML library's parse with no entry to decode: what no decoder on
+    // top of it can go below.
+    ParseOnly,
 };
 
 struct Case {
     std::string Name;
-    bool Profile; // else the settings file
+    Reader Kind;
     QByteArray Text; // empty: the file that the program writes by itself
 };
 
@@ -151,7 +162,8 @@ std::vector<Case> cases()
 {
     std::vector<Case> all;
     const auto add = [&all](std::string name, bool profile, QByteArray text) {
-        all.push_back({ std::move(name), profile, std::move(text) });
+        all.push_back(
+            { std::move(name), profile ? Reader::Profile : Reader::Settings, std::move(text) });
     };
     add("profile/default file", true, QByteArray());
     add("profile/channels as a long flow list", true, filled("watched_channels: [", "1,", "]\n"));
@@ -167,6 +179,10 @@ std::vector<Case> cases()
     add("settings/nesting at the depth limit", false, deepestItems("other: "));
     add("settings/long interface name", false,
         filled("interface: \"", "a", "\"\ninterval_ms: 3000\n"));
+    all.push_back(
+        { "parser alone/long flow list", Reader::ParseOnly, filled("other: [", "1,", "]\n") });
+    all.push_back(
+        { "parser alone/small maps", Reader::ParseOnly, filled("other: [", "{},", "]\n") });
     return all;
 }
 
@@ -177,13 +193,14 @@ QString prepareFolder(const QTemporaryDir& root, const Case& c, int index)
     const QString config = root.filePath(QString::number(index));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     if (c.Text.isEmpty()) {
-        if (c.Profile)
+        if (c.Kind == Reader::Profile)
             loadAnalysisProfile();
         else
             loadSettings();
         return config;
     }
-    const QString path = c.Profile ? analysisProfilePath().Path : settingsPath().Path;
+    const QString path
+        = c.Kind == Reader::Profile ? analysisProfilePath().Path : settingsPath().Path;
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(c.Text) != c.Text.size())
@@ -213,16 +230,21 @@ Sample loadOnce(const Case& c)
     heapPeak = before;
     const auto start = std::chrono::steady_clock::now();
     long long record = 0;
-    {
-        if (c.Profile) {
-            const LoadedProfile loaded = loadAnalysisProfile();
-            s.Loaded = loaded.Profile != nullptr;
-            record = heapInUse.load() - before;
-        } else {
-            const LoadedSettings loaded = loadSettings();
-            s.Loaded = loaded.Record != nullptr;
-            record = heapInUse.load() - before;
-        }
+    if (c.Kind == Reader::Profile) {
+        const LoadedProfile loaded = loadAnalysisProfile();
+        s.Loaded = loaded.Profile != nullptr;
+        s.Problem = loaded.Err.isError();
+        record = heapInUse.load() - before;
+    } else if (c.Kind == Reader::Settings) {
+        const LoadedSettings loaded = loadSettings();
+        s.Loaded = loaded.Record != nullptr;
+        s.Problem = loaded.Err.isError();
+        record = heapInUse.load() - before;
+    } else {
+        const FileReadResult file = readRegularFile(settingsPath().Path);
+        QStringList problems;
+        s.Problem = decodeYamlMapping(file.Bytes, QString(), {}, problems).isError();
+        s.Loaded = !file.Err;
     }
     s.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.PeakBytes = heapPeak.load() - before;
@@ -303,12 +325,16 @@ void printSummary(const std::vector<Case>& all)
         const double rss = median(list, [](const Sample& s) { return s.RssBytes; }) / megabyte;
         const bool loaded
             = std::all_of(list.begin(), list.end(), [](const Sample& s) { return s.Loaded; });
+        const bool problem
+            = std::any_of(list.begin(), list.end(), [](const Sample& s) { return s.Problem; });
+        // The parser alone is set beside the settings file's default.
+        const bool profile = c.Kind == Reader::Profile;
         if (c.Text.isEmpty())
-            defaults[c.Profile] = { ms, peak };
-        const auto& base = defaults[c.Profile];
-        std::printf("%-46s %9.2f %9.2f %10.2f %10.2f %10.2f %9.3f %9.2f%s\n", c.Name.c_str(), ms,
+            defaults[profile] = { ms, peak };
+        const auto& base = defaults[profile];
+        std::printf("%-46s %9.2f %9.2f %10.2f %10.2f %10.2f %9.3f %9.2f%s%s\n", c.Name.c_str(), ms,
             ms - base.first, peak, peak - base.second, record, held, rss,
-            loaded ? "" : "  (no record loaded)");
+            loaded ? "" : "  (no record loaded)", problem ? "  (with a decode problem)" : "");
     }
 }
 
