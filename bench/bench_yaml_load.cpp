@@ -138,10 +138,15 @@ struct Case {
     QByteArray Text; // empty: the file that the program writes by itself
 };
 
-// Text repeated after head until the file would pass the read limit.
+// Room that a file leaves below the read limit, so that a list which fills
+// it can still be saved with the entries that every save adds.
+constexpr qint64 roomForSaving = 1024;
+
+// Text repeated after head until the file would come within roomForSaving
+// of the read limit.
 QByteArray filled(const QByteArray& head, const QByteArray& item, const QByteArray& tail)
 {
-    const qint64 room = maxReadFileBytes - head.size() - tail.size();
+    const qint64 room = maxReadFileBytes - roomForSaving - head.size() - tail.size();
     const qint64 count = room / item.size();
     QByteArray text = head + item.repeated(static_cast<int>(count));
     if (text.endsWith(','))
@@ -249,9 +254,11 @@ Sample loadOnce(const Case& c)
     s.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.PeakBytes = heapPeak.load() - before;
     s.RecordBytes = record;
+    // What the process keeps as the allocator leaves it, before it is asked
+    // to give free pages back.
+    s.RssBytes = residentBytes() - residentBefore;
     malloc_trim(0);
     s.HeldBytes = heapInUse.load() - before;
-    s.RssBytes = residentBytes() - residentBefore;
     return s;
 }
 
@@ -305,15 +312,15 @@ template <typename Field> double median(std::vector<Sample> list, Field field)
 
 // Medians of every case beside its default file's, as the aims read: time
 // over the default load, peak heap over the default load, and what is still
-// held after the record is gone (heap, and resident size once the allocator
-// has been asked to give free pages back).
+// held after the record is gone (heap, and the growth of the resident size
+// as the allocator leaves it).
 void printSummary(const std::vector<Case>& all)
 {
     std::printf("\nMedians of %d runs, each in a fresh process. Aims: at most 250 ms and 32 MiB "
                 "of peak heap over the default file, heap given back afterwards.\n",
         samplesPerCase);
     std::printf("%-46s %9s %9s %10s %10s %10s %9s %9s\n", "case", "ms", "ms+", "peak MiB",
-        "peak+ MiB", "record MiB", "held MiB", "RSS MiB");
+        "peak+ MiB", "record MiB", "held MiB", "RSS+ MiB");
     std::map<bool, std::pair<double, double>> defaults;
     for (const Case& c : all) {
         const std::vector<Sample>& list = samples()[c.Name];
