@@ -78,6 +78,11 @@ Error saveAnalysisProfile(const AnalysisProfile& profile)
     const Error encoded = encodeAnalysisProfile(profile, &yaml);
     if (encoded)
         return encoded;
+    // A file that the next start would refuse to read is not written: the
+    // one in place stays readable.
+    const QString tooLarge = savedSizeProblem(yaml.size());
+    if (!tooLarge.isEmpty())
+        return Error::of(profileWriteFailedFormat.arg(where.Path, tooLarge));
     return writeFileAtomically(where.Path, yaml, profileWriteFailedFormat);
 }
 

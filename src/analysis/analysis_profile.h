@@ -3,6 +3,7 @@
 #include "analysis/analysis_scales.h"
 #include "analysis/analysis_texts.h"
 #include "core/error.h"
+#include "store/yaml_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,11 +34,11 @@ struct AnalysisProfile {
     // Each entry's To is the next one's From, and the last one's To the
     // first one's From.
     QVector<ProfileTriple> Periods = {
-        {defaultPeriodNames[0], defaultPeriodBounds[0], defaultPeriodBounds[1]},
-        {defaultPeriodNames[1], defaultPeriodBounds[1], defaultPeriodBounds[2]},
-        {defaultPeriodNames[2], defaultPeriodBounds[2], defaultPeriodBounds[0]},
+        { defaultPeriodNames[0], defaultPeriodBounds[0], defaultPeriodBounds[1] },
+        { defaultPeriodNames[1], defaultPeriodBounds[1], defaultPeriodBounds[2] },
+        { defaultPeriodNames[2], defaultPeriodBounds[2], defaultPeriodBounds[0] },
     };
-    QVector<qint32> WatchedChannels = {1, 6, 11, 36, 40, 44, 48, 149, 153, 157, 161};
+    QVector<qint32> WatchedChannels = { 1, 6, 11, 36, 40, 44, 48, 149, 153, 157, 161 };
 };
 
 struct LoadedProfile {
@@ -56,9 +57,13 @@ Error saveAnalysisProfile(const AnalysisProfile& profile);
 ProfilePathResult analysisProfilePath();
 
 // Decodes YAML text into a profile that already holds its defaults: present
-// keys replace values, missing and unknown ones leave them. Never throws.
+// keys replace values, missing and unknown ones leave them. An entry that
+// would make the saved profile pass the read limit is a problem, so whatever
+// is read can be saved again. Never throws.
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile);
-Error encodeAnalysisProfile(const AnalysisProfile& profile, QByteArray* yaml);
+// Readable unless that would pass the read limit.
+Error encodeAnalysisProfile(
+    const AnalysisProfile& profile, QByteArray* yaml, YamlLayout layout = YamlLayout::Readable);
 
 // Start's use of the profile.
 void applyScenarioToProfile(AnalysisTab& tab);

@@ -1,12 +1,14 @@
 #include "analysis/analysis_profile.h"
 
+#include "core/texts.h"
+#include "platform/file_read.h"
 #include "store/yaml_document.h"
+#include "store/yaml_writer.h"
 
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
 #include <limits>
-#include <yaml-cpp/yaml.h>
 
 // The profile file: one mapping, one entry per field in field order. Each
 // entry is decoded on its own, so one that does not decode keeps its default
@@ -15,15 +17,13 @@
 namespace {
 
 const QString problemSeparator = QStringLiteral("; ");
+// %1 the key, %2 the read limit in bytes.
+const QString tooLargeToSaveFormat
+    = QStringLiteral("%1 would make the saved profile larger than %2 bytes");
 
-std::string key(const QString& name)
+QByteArray key(const QString& name)
 {
-    return name.toStdString();
-}
-
-QString scalarText(const YAML::Node& node)
-{
-    return QString::fromStdString(node.Scalar());
+    return name.toUtf8();
 }
 
 // Decimal digits only, with an optional "+": the library's own conversion
@@ -47,19 +47,19 @@ bool parseUInt64(const QString& text, quint64* value)
     return true;
 }
 
-bool readHz(const YAML::Node& node, quint64* value)
+bool readHz(const YamlScalar& scalar, quint64* value)
 {
-    return isPlainScalar(node) && parseUInt64(scalarText(node), value);
+    return isPlainScalar(scalar) && parseUInt64(yamlScalarText(scalar), value);
 }
 
-bool readNumber(const YAML::Node& node, double* value)
+bool readNumber(const YamlScalar& scalar, double* value)
 {
-    if (!isPlainScalar(node))
+    if (!isPlainScalar(scalar))
         return false;
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double number = c.toDouble(scalarText(node), &ok);
+    const double number = c.toDouble(yamlScalarText(scalar), &ok);
     if (!ok || !std::isfinite(number))
         return false;
     *value = number;
@@ -67,11 +67,11 @@ bool readNumber(const YAML::Node& node, double* value)
 }
 
 // The core schema's spellings; "yes" and "on" are texts.
-bool readBool(const YAML::Node& node, bool* value)
+bool readBool(const YamlScalar& scalar, bool* value)
 {
-    if (!isPlainScalar(node))
+    if (!isPlainScalar(scalar))
         return false;
-    const std::string& text = node.Scalar();
+    const std::string_view text = scalar.Utf8;
     if (text == "true" || text == "True" || text == "TRUE") {
         *value = true;
         return true;
@@ -83,148 +83,209 @@ bool readBool(const YAML::Node& node, bool* value)
     return false;
 }
 
-// A missing text of an entry reads as empty.
-bool readTripleText(const YAML::Node& entry, const QString& name, QString* value)
+// A missing or null text of a period reads as empty.
+bool readPeriod(const QVector<const YamlScalar*>& fields, ProfileTriple* value)
 {
-    const YAML::Node node = entry[key(name)];
-    if (!hasValue(node)) {
-        value->clear();
-        return true;
+    QString* const texts[] = { &value->Name, &value->From, &value->To };
+    for (int i = 0; i < 3; ++i) {
+        if (fields[i] != nullptr)
+            *texts[i] = yamlScalarText(*fields[i]);
     }
-    return readYamlText(node, value);
-}
-
-bool readPeriods(const YAML::Node& node, QVector<ProfileTriple>* value)
-{
-    if (!node.IsSequence())
-        return false;
-    QVector<ProfileTriple> periods;
-    for (const YAML::Node& entry : node) {
-        if (!entry.IsMap())
-            return false;
-        ProfileTriple triple;
-        if (!readTripleText(entry, profilePeriodNameKey, &triple.Name)
-            || !readTripleText(entry, profilePeriodFromKey, &triple.From)
-            || !readTripleText(entry, profilePeriodToKey, &triple.To))
-            return false;
-        periods.append(triple);
-    }
-    *value = periods;
     return true;
 }
 
-bool readChannels(const YAML::Node& node, QVector<qint32>* value)
+QByteArray shortestNumber(double value)
 {
-    if (!node.IsSequence())
-        return false;
-    QVector<qint32> channels;
-    for (const YAML::Node& entry : node) {
-        qint32 channel = 0;
-        if (!readYamlInt32(entry, &channel))
-            return false;
-        channels.append(channel);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest).toUtf8();
+}
+
+QByteArray boolText(bool value)
+{
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+void appendLine(QByteArray& out, const QString& name, const QByteArray& value)
+{
+    out += key(name) + ": " + value + '\n';
+}
+
+void appendTextLine(QByteArray& out, const QString& name, const QString& text, YamlLayout layout)
+{
+    out += key(name) + ": ";
+    appendYamlText(out, text, layout);
+    out += '\n';
+}
+
+// Readable: one block item a period, every text written. Compact: one flow
+// list, where a period's empty texts are left out (a missing text reads as
+// empty), so that a list of empty periods takes no more room than "{},"
+// each, the least that a file can give one in.
+void appendPeriods(QByteArray& out, const QVector<ProfileTriple>& periods, YamlLayout layout)
+{
+    out += key(profilePeriodsKey) + ':';
+    // An empty list reads better as "[]" on the key's own line.
+    if (periods.isEmpty()) {
+        out += " []\n";
+        return;
     }
-    *value = channels;
-    return true;
+    const QString* keys[] = { &profilePeriodNameKey, &profilePeriodFromKey, &profilePeriodToKey };
+    if (layout == YamlLayout::Readable) {
+        out += '\n';
+        for (const ProfileTriple& p : periods) {
+            const QString* texts[] = { &p.Name, &p.From, &p.To };
+            for (int i = 0; i < 3; ++i) {
+                out += i == 0 ? "  - " : "    ";
+                appendTextLine(out, *keys[i], *texts[i], layout);
+            }
+        }
+        return;
+    }
+    out += " [";
+    for (int n = 0; n < periods.size(); ++n) {
+        const ProfileTriple& p = periods[n];
+        const QString* texts[] = { &p.Name, &p.From, &p.To };
+        out += n == 0 ? "{" : ",{";
+        bool first = true;
+        for (int i = 0; i < 3; ++i) {
+            if (texts[i]->isEmpty())
+                continue;
+            out += first ? "" : ",";
+            out += key(*keys[i]) + ": ";
+            appendYamlText(out, *texts[i], layout);
+            first = false;
+        }
+        out += '}';
+    }
+    out += "]\n";
 }
 
-std::string shortestNumber(double value)
+void appendChannels(QByteArray& out, const QVector<qint32>& channels, YamlLayout layout)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
+    out += key(profileWatchedChannelsKey) + ": [";
+    const char* separator = layout == YamlLayout::Readable ? ", " : ",";
+    for (int i = 0; i < channels.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += QByteArray::number(channels[i]);
+    }
+    out += "]\n";
 }
 
-void emitText(YAML::Emitter& out, const QString& name, const QString& text)
+QByteArray encoded(const AnalysisProfile& profile, YamlLayout layout)
 {
-    // Always quoted, so a text such as "null", "~" or "123" reads back as the
-    // same text.
-    out << YAML::Key << key(name) << YAML::Value << YAML::DoubleQuoted << text.toStdString();
+    QByteArray out;
+    appendLine(out, profileRangeStartKey, QByteArray::number(profile.RangeStartHz));
+    appendLine(out, profileRangeEndKey, QByteArray::number(profile.RangeEndHz));
+    appendLine(out, profileSliderKey, QByteArray::number(profile.SliderValue));
+    appendLine(out, profileScenarioParamKey, QByteArray::number(profile.ScenarioParam));
+    appendTextLine(out, profileTextKey, profile.ProfileText, layout);
+    appendLine(out, profileLevelThresholdKey, shortestNumber(profile.LevelThreshold));
+    appendLine(out, profileAutoExportKey, QByteArray::number(profile.AutoExportMinutes));
+    appendLine(out, profileOptionBKey, boolText(profile.OptionB));
+    appendLine(out, profileOptionAKey, boolText(profile.OptionA));
+    appendLine(out, profileOptionalEnabledKey, boolText(profile.OptionalValueEnabled));
+    appendLine(out, profileOptionalValueKey, QByteArray::number(profile.OptionalValue));
+    appendPeriods(out, profile.Periods, layout);
+    appendChannels(out, profile.WatchedChannels, layout);
+    return out;
 }
 
-template <typename T> void emitPlain(YAML::Emitter& out, const QString& name, const T& value)
+// Whatever a file gives must fit in a saved file again. Escapes, aliases and
+// the entries that a save always writes can make the compact form of what a
+// file within the read limit holds larger than that limit; then the largest
+// of the entries that can grow is given back its earlier value, until the
+// rest fits.
+void fitSavedSize(AnalysisProfile& profile, const AnalysisProfile& before,
+    const QVector<bool>& stored, QStringList& problems)
 {
-    out << YAML::Key << key(name) << YAML::Value << value;
+    enum Growing { Text, Periods, Channels, growing };
+    const int indexes[growing] = { 4, 11, 12 }; // the entries' places in field order
+    const QString* names[growing]
+        = { &profileTextKey, &profilePeriodsKey, &profileWatchedChannelsKey };
+    const auto partSize = [&profile](int part) {
+        QByteArray out;
+        if (part == Text)
+            appendTextLine(out, profileTextKey, profile.ProfileText, YamlLayout::Compact);
+        else if (part == Periods)
+            appendPeriods(out, profile.Periods, YamlLayout::Compact);
+        else
+            appendChannels(out, profile.WatchedChannels, YamlLayout::Compact);
+        return static_cast<qint64>(out.size());
+    };
+    qint64 sizes[growing];
+    qint64 total = encoded(profile, YamlLayout::Compact).size();
+    if (total <= maxReadFileBytes)
+        return;
+    for (int i = 0; i < growing; ++i)
+        sizes[i] = partSize(i);
+    bool restored[growing] = { false, false, false };
+    while (total > maxReadFileBytes) {
+        int largest = -1;
+        for (int i = 0; i < growing; ++i) {
+            if (stored[indexes[i]] && !restored[i] && (largest < 0 || sizes[i] > sizes[largest]))
+                largest = i;
+        }
+        if (largest < 0)
+            return;
+        restored[largest] = true;
+        if (largest == Text)
+            profile.ProfileText = before.ProfileText;
+        else if (largest == Periods)
+            profile.Periods = before.Periods;
+        else
+            profile.WatchedChannels = before.WatchedChannels;
+        const qint64 size = partSize(largest);
+        total += size - sizes[largest];
+        sizes[largest] = size;
+        problems.append(tooLargeToSaveFormat.arg(*names[largest], formatInteger(maxReadFileBytes)));
+    }
 }
 
 } // namespace
 
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
 {
-    YAML::Node root;
-    const Error parsed = parseYamlMapping(yaml, profileNotMappingText, root);
+    const AnalysisProfile before = profile;
+    AnalysisProfile& p = profile;
+    const QStringList periodKeys
+        = { profilePeriodNameKey, profilePeriodFromKey, profilePeriodToKey };
+    QStringList problems;
+    QVector<bool> stored;
+    const Error parsed = decodeYamlMapping(yaml, profileNotMappingText,
+        {
+            yamlScalarEntry(profileRangeStartKey, profileNotHzFormat, readHz, &p.RangeStartHz),
+            yamlScalarEntry(profileRangeEndKey, profileNotHzFormat, readHz, &p.RangeEndHz),
+            yamlScalarEntry(
+                profileSliderKey, profileNotIntegerFormat, readYamlInt32, &p.SliderValue),
+            yamlScalarEntry(
+                profileScenarioParamKey, profileNotIntegerFormat, readYamlInt32, &p.ScenarioParam),
+            yamlScalarEntry(profileTextKey, profileNotTextFormat, readYamlText, &p.ProfileText),
+            yamlScalarEntry(
+                profileLevelThresholdKey, profileNotNumberFormat, readNumber, &p.LevelThreshold),
+            yamlScalarEntry(
+                profileAutoExportKey, profileNotIntegerFormat, readYamlInt32, &p.AutoExportMinutes),
+            yamlScalarEntry(profileOptionBKey, profileNotBoolFormat, readBool, &p.OptionB),
+            yamlScalarEntry(profileOptionAKey, profileNotBoolFormat, readBool, &p.OptionA),
+            yamlScalarEntry(
+                profileOptionalEnabledKey, profileNotBoolFormat, readBool, &p.OptionalValueEnabled),
+            yamlScalarEntry(profileOptionalValueKey, profileNotHzFormat, readHz, &p.OptionalValue),
+            yamlRecordListEntry(
+                profilePeriodsKey, profileNotPeriodsFormat, periodKeys, readPeriod, &p.Periods),
+            yamlListEntry(profileWatchedChannelsKey, profileNotChannelsFormat, readYamlInt32,
+                &p.WatchedChannels),
+        },
+        problems, &stored);
     if (parsed)
         return parsed;
-
-    QStringList problems;
-    AnalysisProfile& p = profile;
-    decodeYamlEntry(
-        root, profileRangeStartKey, profileNotHzFormat, readHz, &p.RangeStartHz, problems);
-    decodeYamlEntry(root, profileRangeEndKey, profileNotHzFormat, readHz, &p.RangeEndHz, problems);
-    decodeYamlEntry(
-        root, profileSliderKey, profileNotIntegerFormat, readYamlInt32, &p.SliderValue, problems);
-    decodeYamlEntry(root, profileScenarioParamKey, profileNotIntegerFormat, readYamlInt32,
-        &p.ScenarioParam, problems);
-    decodeYamlEntry(
-        root, profileTextKey, profileNotTextFormat, readYamlText, &p.ProfileText, problems);
-    decodeYamlEntry(root, profileLevelThresholdKey, profileNotNumberFormat, readNumber,
-        &p.LevelThreshold, problems);
-    decodeYamlEntry(root, profileAutoExportKey, profileNotIntegerFormat, readYamlInt32,
-        &p.AutoExportMinutes, problems);
-    decodeYamlEntry(root, profileOptionBKey, profileNotBoolFormat, readBool, &p.OptionB, problems);
-    decodeYamlEntry(root, profileOptionAKey, profileNotBoolFormat, readBool, &p.OptionA, problems);
-    decodeYamlEntry(root, profileOptionalEnabledKey, profileNotBoolFormat, readBool,
-        &p.OptionalValueEnabled, problems);
-    decodeYamlEntry(
-        root, profileOptionalValueKey, profileNotHzFormat, readHz, &p.OptionalValue, problems);
-    decodeYamlEntry(
-        root, profilePeriodsKey, profileNotPeriodsFormat, readPeriods, &p.Periods, problems);
-    decodeYamlEntry(root, profileWatchedChannelsKey, profileNotChannelsFormat, readChannels,
-        &p.WatchedChannels, problems);
+    fitSavedSize(profile, before, stored, problems);
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(problemSeparator));
 }
 
-Error encodeAnalysisProfile(const AnalysisProfile& profile, QByteArray* yaml)
+Error encodeAnalysisProfile(const AnalysisProfile& profile, QByteArray* yaml, YamlLayout layout)
 {
-    try {
-        YAML::Emitter out;
-        out << YAML::BeginMap;
-        emitPlain(out, profileRangeStartKey, profile.RangeStartHz);
-        emitPlain(out, profileRangeEndKey, profile.RangeEndHz);
-        emitPlain(out, profileSliderKey, profile.SliderValue);
-        emitPlain(out, profileScenarioParamKey, profile.ScenarioParam);
-        emitText(out, profileTextKey, profile.ProfileText);
-        emitPlain(out, profileLevelThresholdKey, shortestNumber(profile.LevelThreshold));
-        emitPlain(out, profileAutoExportKey, profile.AutoExportMinutes);
-        emitPlain(out, profileOptionBKey, profile.OptionB);
-        emitPlain(out, profileOptionAKey, profile.OptionA);
-        emitPlain(out, profileOptionalEnabledKey, profile.OptionalValueEnabled);
-        emitPlain(out, profileOptionalValueKey, profile.OptionalValue);
-
-        out << YAML::Key << key(profilePeriodsKey) << YAML::Value;
-        // An empty list reads better as "[]" on the key's own line.
-        if (profile.Periods.isEmpty())
-            out << YAML::Flow;
-        out << YAML::BeginSeq;
-        for (const ProfileTriple& triple : profile.Periods) {
-            out << YAML::BeginMap;
-            emitText(out, profilePeriodNameKey, triple.Name);
-            emitText(out, profilePeriodFromKey, triple.From);
-            emitText(out, profilePeriodToKey, triple.To);
-            out << YAML::EndMap;
-        }
-        out << YAML::EndSeq;
-
-        out << YAML::Key << key(profileWatchedChannelsKey) << YAML::Value << YAML::Flow
-            << YAML::BeginSeq;
-        for (const qint32 channel : profile.WatchedChannels)
-            out << channel;
-        out << YAML::EndSeq;
-        out << YAML::EndMap;
-        if (!out.good())
-            return Error::of(
-                profileEncodeFailedFormat.arg(QString::fromStdString(out.GetLastError())));
-        *yaml = QByteArray(out.c_str(), static_cast<int>(out.size())) + '\n';
-    } catch (const std::exception& e) {
-        return Error::of(profileEncodeFailedFormat.arg(QString::fromStdString(e.what())));
-    }
+    QByteArray out = encoded(profile, layout);
+    if (layout == YamlLayout::Readable && out.size() > maxReadFileBytes)
+        out = encoded(profile, YamlLayout::Compact);
+    *yaml = out;
     return Error::none();
 }

@@ -227,8 +227,6 @@ inline const QString profileWriteFailedFormat
     = QStringLiteral("cannot write the analysis profile %1: %2");
 inline const QString profileKeptFormat
     = QStringLiteral("not replacing the analysis profile, which cannot be read: %1");
-inline const QString profileEncodeFailedFormat
-    = QStringLiteral("cannot encode the analysis profile: %1");
 inline const QString profileSaveFailedFormat
     = QStringLiteral("The analysis profile was not saved: %1");
 inline const QString profileNotMappingText

@@ -5,11 +5,11 @@
 #include "platform/user_dirs.h"
 #include "store/file_write.h"
 #include "store/yaml_document.h"
+#include "store/yaml_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <yaml-cpp/yaml.h>
 
 namespace {
 
@@ -17,44 +17,48 @@ namespace {
 const QString readFailedFormat = QStringLiteral("cannot read the settings file: %1");
 const QString decodeFailedFormat = QStringLiteral("cannot decode the settings file %1: %2");
 const QString writeFailedFormat = QStringLiteral("cannot write the settings file %1: %2");
-const QString encodeFailedFormat = QStringLiteral("cannot encode the settings: %1");
 const QString notMappingText = QStringLiteral("the settings are not a mapping");
 const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
+// %1 the key, %2 the read limit in bytes.
+const QString tooLargeToSaveFormat
+    = QStringLiteral("%1 would make the saved settings larger than %2 bytes");
 const QString entrySeparator = QStringLiteral("; ");
 
 } // namespace
 
 Error decodeSettings(const QByteArray& yaml, Settings& record)
 {
-    YAML::Node root;
-    const Error parsed = parseYamlMapping(yaml, notMappingText, root);
+    const Settings before = record;
+    QStringList problems;
+    QVector<bool> stored;
+    const Error parsed = decodeYamlMapping(yaml, notMappingText,
+        { yamlScalarEntry(interfaceKey, notTextFormat, readYamlText, &record.Interface),
+            yamlScalarEntry(intervalKey, notWholeNumberFormat, readYamlInt32, &record.IntervalMs) },
+        problems, &stored);
     if (parsed)
         return parsed;
-    QStringList problems;
-    decodeYamlEntry(root, interfaceKey, notTextFormat, readYamlText, &record.Interface, problems);
-    decodeYamlEntry(
-        root, intervalKey, notWholeNumberFormat, readYamlInt32, &record.IntervalMs, problems);
+    // What is read must fit in the file again when it is saved: a name with
+    // many characters that a save escapes could otherwise grow past the read
+    // limit.
+    QByteArray compact;
+    const Error encoded = encodeSettings(record, &compact, YamlLayout::Compact);
+    if (stored[0] && (encoded || compact.size() > maxReadFileBytes)) {
+        record.Interface = before.Interface;
+        problems.append(tooLargeToSaveFormat.arg(interfaceKey, formatInteger(maxReadFileBytes)));
+    }
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(entrySeparator));
 }
 
-Error encodeSettings(const Settings& record, QByteArray* yaml)
+Error encodeSettings(const Settings& record, QByteArray* yaml, YamlLayout layout)
 {
-    try {
-        YAML::Emitter out;
-        // Always quoted, so a name such as "null", "~" or "123" reads back as
-        // the same text.
-        out << YAML::BeginMap;
-        out << YAML::Key << interfaceKey.toStdString() << YAML::Value << YAML::DoubleQuoted
-            << record.Interface.toStdString();
-        out << YAML::Key << intervalKey.toStdString() << YAML::Value << record.IntervalMs;
-        out << YAML::EndMap;
-        if (!out.good())
-            return Error::of(encodeFailedFormat.arg(QString::fromStdString(out.GetLastError())));
-        *yaml = QByteArray(out.c_str(), static_cast<int>(out.size())) + '\n';
-    } catch (const std::exception& e) {
-        return Error::of(encodeFailedFormat.arg(QString::fromStdString(e.what())));
-    }
+    QByteArray out;
+    out += interfaceKey.toUtf8() + ": ";
+    appendYamlText(out, record.Interface, layout);
+    out += '\n' + intervalKey.toUtf8() + ": " + QByteArray::number(record.IntervalMs) + '\n';
+    if (layout == YamlLayout::Readable && out.size() > maxReadFileBytes)
+        return encodeSettings(record, yaml, YamlLayout::Compact);
+    *yaml = out;
     return Error::none();
 }
 
@@ -106,5 +110,10 @@ Error saveSettings(Settings* record)
     const Error encoded = encodeSettings(toSave, &yaml);
     if (encoded)
         return encoded;
+    // A file that the next start would refuse to read is not written: the
+    // one in place stays readable.
+    const QString tooLarge = savedSizeProblem(yaml.size());
+    if (!tooLarge.isEmpty())
+        return Error::of(writeFailedFormat.arg(where.Path, tooLarge));
     return writeFileAtomically(where.Path, yaml, writeFailedFormat);
 }

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/settings.h"
+#include "store/yaml_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,8 +30,12 @@ Error saveSettings(Settings* record);
 
 // Decodes YAML text into record: entries that are present replace its
 // values, missing and unknown ones leave it as it is. Each entry is decoded
-// on its own, so one that does not decode keeps the others. The interval
-// rule is not applied here.
+// on its own, so one that does not decode keeps the others. An interface
+// name that would not fit in a saved file of the read limit is a problem
+// too, so that whatever is read can be saved again. The interval rule is not
+// applied here.
 Error decodeSettings(const QByteArray& yaml, Settings& record);
-// The record as a YAML mapping, entries in field order.
-Error encodeSettings(const Settings& record, QByteArray* yaml);
+// The record as a YAML mapping, entries in field order; readable unless that
+// would pass the read limit.
+Error encodeSettings(
+    const Settings& record, QByteArray* yaml, YamlLayout layout = YamlLayout::Readable);

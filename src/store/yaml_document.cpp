@@ -4,52 +4,525 @@
 #include "core/texts.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/parser.h>
-#include <yaml-cpp/yaml.h>
 
 namespace {
 
 const QString syntaxErrorFormat = QStringLiteral("line %1, column %2: %3");
 const QString tooDeepFormat = QStringLiteral("line %1, column %2: nested deeper than %3 levels");
+// %1 the entry's name, %2 the bound.
+const QString tooManyAliasEventsFormat
+    = QStringLiteral("%1 repeats more than %2 values through aliases");
 
 struct TooDeep {
     YAML::Mark mark;
 };
 
-// Counts nesting while the parser reads, and stops it before its recursion
-// goes deeper than the limit: every collection is announced before the
-// parser descends into it.
-class DepthCounter : public YAML::EventHandler {
+enum class Kind : quint8 { Null, Scalar, Alias, SequenceStart, MapStart, End, Unresolvable };
+
+bool starts(Kind kind)
+{
+    return kind == Kind::SequenceStart || kind == Kind::MapStart;
+}
+
+struct Event {
+    Kind What = Kind::Null;
+    bool Quoted = false;
+    std::string_view Text;
+    YAML::anchor_t Alias = 0;
+    // Unresolvable because aliases repeated too much already.
+    bool OverAliasBudget = false;
+};
+
+// An event kept for the aliases that may name it later. A scalar's text is
+// First and Second as offset and length in the kept text; an alias's
+// anchor is First; a collection's start has the index of its end in Second.
+struct Kept {
+    Kind What;
+    bool Quoted;
+    quint32 First;
+    quint32 Second;
+};
+
+// The kept events of one anchored node; complete once the node has ended.
+struct AnchorRange {
+    quint32 Begin = 0;
+    quint32 End = 0;
+    bool Complete = false;
+};
+
+// Reads the entries of a top-level mapping from parser events. Only the
+// events inside anchored nodes are kept (an alias replays them), so the
+// memory a decode takes follows the entries' values and the anchored parts
+// of the document, never the number of nodes in it.
+class MappingDecoder : public YAML::EventHandler {
 public:
+    explicit MappingDecoder(const QVector<YamlEntry>& entries)
+        : entries_(entries)
+        , states_(entries.size())
+    {
+        for (const YamlEntry& entry : entries) {
+            names_.push_back(entry.Name.toStdString());
+            std::vector<std::string> keys;
+            for (const QString& key : entry.RecordKeys)
+                keys.push_back(key.toStdString());
+            recordKeys_.push_back(std::move(keys));
+        }
+    }
+
+    bool notMapping() const { return notMapping_; }
+
+    // The document parsed: stores what decoded, reports what did not.
+    void finish(QStringList& problems, QVector<bool>* stored) const
+    {
+        if (stored != nullptr)
+            stored->fill(false, entries_.size());
+        for (int i = 0; i < entries_.size(); ++i) {
+            const EntryState& state = states_[i];
+            if (state.Failed)
+                problems.append(state.OverAliasBudget
+                        ? tooManyAliasEventsFormat.arg(
+                            entries_[i].Name, formatInteger(maxYamlAliasEvents))
+                        : entries_[i].ProblemFormat.arg(entries_[i].Name));
+            else if (state.Decoded) {
+                entries_[i].Commit();
+                if (stored != nullptr)
+                    (*stored)[i] = true;
+            }
+        }
+    }
+
     void OnDocumentStart(const YAML::Mark&) override { }
     void OnDocumentEnd() override { }
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override { }
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { }
-    void OnScalar(
-        const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override
-    { }
-    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override
+    {
+        keepLeaf(Kind::Null, false, std::string_view(), 0, anchor);
+        deliver(Event { Kind::Null, false, {}, 0, false });
+    }
+
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override
+    {
+        keepLeaf(Kind::Alias, false, std::string_view(), anchor, 0);
+        deliver(Event { Kind::Alias, false, {}, anchor, false });
+    }
+
+    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+        const std::string& value) override
+    {
+        const bool quoted = tag == "!";
+        keepLeaf(Kind::Scalar, quoted, value, 0, anchor);
+        deliver(Event { Kind::Scalar, quoted, value, 0, false });
+    }
+
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
         YAML::EmitterStyle::value) override
     {
-        enter(mark);
+        open(mark, Kind::SequenceStart, anchor);
     }
-    void OnSequenceEnd() override { --depth_; }
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+    void OnSequenceEnd() override { close(); }
+
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
         YAML::EmitterStyle::value) override
     {
-        enter(mark);
+        open(mark, Kind::MapStart, anchor);
     }
-    void OnMapEnd() override { --depth_; }
+    void OnMapEnd() override { close(); }
 
 private:
-    void enter(const YAML::Mark& mark)
+    struct EntryState {
+        bool Seen = false;
+        bool Decoded = false;
+        bool Failed = false;
+        bool OverAliasBudget = false;
+    };
+
+    enum class Place { Root, List, Record };
+    struct Frame {
+        Place Where;
+        int Entry = -1; // Root: the entry of the current key, -1 to skip its value
+        bool AtValue = false; // Root and Record: the key has been read
+        int Field = -1; // Record: the field of the current key, -1 to skip its value
+    };
+
+    // A collection as the parser reports it: its anchor and where its start
+    // was kept, if it was.
+    struct Open {
+        YAML::anchor_t Anchor;
+        qint64 KeptAt;
+    };
+
+    // ---- Keeping anchored nodes
+
+    bool keeping() const { return anchoredOpen_ > 0; }
+
+    void keepLeaf(
+        Kind what, bool quoted, std::string_view text, YAML::anchor_t alias, YAML::anchor_t anchor)
     {
-        if (++depth_ > maxYamlDepth)
-            throw TooDeep { mark };
+        if (!keeping() && anchor == 0)
+            return;
+        const quint32 at = static_cast<quint32>(kept_.size());
+        if (what == Kind::Scalar) {
+            kept_.push_back({ what, quoted, static_cast<quint32>(keptText_.size()),
+                static_cast<quint32>(text.size()) });
+            keptText_.append(text);
+        } else {
+            kept_.push_back({ what, false, static_cast<quint32>(alias), 0 });
+        }
+        if (anchor != 0)
+            rangeOf(anchor) = { at, at + 1, true };
     }
-    int depth_ = 0;
+
+    AnchorRange& rangeOf(YAML::anchor_t anchor)
+    {
+        if (anchor >= ranges_.size())
+            ranges_.resize(anchor + 1);
+        return ranges_[anchor];
+    }
+
+    // Every collection is announced before the parser descends into it, so
+    // the depth bound stops the parser's recursion in time.
+    void open(const YAML::Mark& mark, Kind what, YAML::anchor_t anchor)
+    {
+        if (static_cast<int>(open_.size()) >= maxYamlDepth)
+            throw TooDeep { mark };
+        if (anchor != 0)
+            ++anchoredOpen_;
+        qint64 keptAt = -1;
+        if (keeping()) {
+            keptAt = static_cast<qint64>(kept_.size());
+            kept_.push_back({ what, false, 0, 0 });
+            if (anchor != 0)
+                rangeOf(anchor) = { static_cast<quint32>(keptAt), 0, false };
+        }
+        open_.push_back({ anchor, keptAt });
+        deliver(Event { what, false, {}, 0, false });
+    }
+
+    void close()
+    {
+        const Open done = open_.back();
+        open_.pop_back();
+        if (done.KeptAt >= 0) {
+            const quint32 end = static_cast<quint32>(kept_.size());
+            kept_.push_back({ Kind::End, false, 0, 0 });
+            kept_[static_cast<size_t>(done.KeptAt)].Second = end;
+            if (done.Anchor != 0)
+                rangeOf(done.Anchor) = { static_cast<quint32>(done.KeptAt), end + 1, true };
+        }
+        if (done.Anchor != 0)
+            --anchoredOpen_;
+        deliver(Event { Kind::End, false, {}, 0, false });
+    }
+
+    // An alias in a place whose value is read: the events of the node it
+    // names, or one that no reader takes when that node has not ended (an
+    // alias inside its own anchor) or aliases have repeated too much.
+    void replay(YAML::anchor_t anchor)
+    {
+        if (anchor >= ranges_.size() || !ranges_[anchor].Complete) {
+            deliver(Event { Kind::Unresolvable, false, {}, 0, false });
+            return;
+        }
+        const AnchorRange range = ranges_[anchor];
+        const qint64 cost = range.End - range.Begin;
+        if (aliasEvents_ + cost > maxYamlAliasEvents) {
+            deliver(Event { Kind::Unresolvable, false, {}, 0, true });
+            return;
+        }
+        aliasEvents_ += cost;
+        for (quint32 i = range.Begin; i < range.End; ++i) {
+            const Kept& k = kept_[i];
+            // A skipped collection is passed over whole: its events would
+            // only be counted away.
+            if (skipDepth_ > 0 && starts(k.What)) {
+                i = k.Second;
+                continue;
+            }
+            Event e { k.What, k.Quoted, {}, 0, false };
+            if (k.What == Kind::Scalar)
+                e.Text = std::string_view(keptText_).substr(k.First, k.Second);
+            else if (k.What == Kind::Alias)
+                e.Alias = k.First;
+            deliver(e);
+        }
+    }
+
+    // The text of a scalar that an alias names, for a key.
+    bool aliasText(YAML::anchor_t anchor, std::string_view* text) const
+    {
+        if (anchor >= ranges_.size() || !ranges_[anchor].Complete)
+            return false;
+        const Kept& k = kept_[ranges_[anchor].Begin];
+        if (k.What != Kind::Scalar)
+            return false;
+        *text = std::string_view(keptText_).substr(k.First, k.Second);
+        return true;
+    }
+
+    bool keyText(const Event& e, std::string_view* text) const
+    {
+        if (e.What == Kind::Scalar) {
+            *text = e.Text;
+            return true;
+        }
+        return e.What == Kind::Alias && aliasText(e.Alias, text);
+    }
+
+    // ---- Reading entries
+
+    void deliver(const Event& e)
+    {
+        if (skipDepth_ > 0) {
+            if (starts(e.What))
+                ++skipDepth_;
+            else if (e.What == Kind::End)
+                --skipDepth_;
+            return;
+        }
+        if (frames_.empty()) {
+            document(e);
+            return;
+        }
+        switch (frames_.back().Where) {
+        case Place::Root:
+            root(e);
+            break;
+        case Place::List:
+            listItem(e);
+            break;
+        case Place::Record:
+            record(e);
+            break;
+        }
+    }
+
+    // Passes over one value.
+    void skip(const Event& e)
+    {
+        if (starts(e.What))
+            skipDepth_ = 1;
+    }
+
+    void document(const Event& e)
+    {
+        if (rootDone_) {
+            skip(e);
+            return;
+        }
+        rootDone_ = true;
+        if (e.What == Kind::MapStart) {
+            frames_.push_back({ Place::Root });
+            return;
+        }
+        notMapping_ = e.What != Kind::Null;
+        skip(e);
+    }
+
+    int entryNamed(std::string_view key) const
+    {
+        for (size_t i = 0; i < names_.size(); ++i) {
+            if (names_[i] == key)
+                return states_[static_cast<int>(i)].Seen ? -1 : static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void root(const Event& e)
+    {
+        Frame& f = frames_.back();
+        if (!f.AtValue) {
+            if (e.What == Kind::End) {
+                frames_.pop_back();
+                return;
+            }
+            std::string_view key;
+            f.Entry = keyText(e, &key) ? entryNamed(key) : -1;
+            if (f.Entry >= 0)
+                states_[f.Entry].Seen = true;
+            f.AtValue = true;
+            skip(e);
+            return;
+        }
+        const int index = f.Entry;
+        if (index < 0) {
+            f.AtValue = false;
+            skip(e);
+            return;
+        }
+        if (e.What == Kind::Alias) {
+            replay(e.Alias);
+            return;
+        }
+        f.AtValue = false;
+        const YamlEntry& entry = entries_[index];
+        const bool list = entry.Kind != YamlEntry::Shape::Scalar;
+        switch (e.What) {
+        case Kind::Null:
+            return;
+        case Kind::Scalar:
+            if (!list) {
+                entry.Begin();
+                if (entry.Scalar(YamlScalar { e.Text, e.Quoted }))
+                    states_[index].Decoded = true;
+                else
+                    fail(index, e);
+                return;
+            }
+            break;
+        case Kind::SequenceStart:
+            if (list) {
+                entry.Begin();
+                frames_.push_back({ Place::List, index });
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        fail(index, e);
+        skip(e);
+    }
+
+    void fail(int index, const Event& e)
+    {
+        states_[index].Failed = true;
+        states_[index].OverAliasBudget = states_[index].OverAliasBudget || e.OverAliasBudget;
+    }
+
+    // A list entry fails at e: the rest of its list (and e's own collection)
+    // is passed over, and so are the record and list frames that are left.
+    void failList(const Event& e)
+    {
+        int levels = 0;
+        int index = -1;
+        while (frames_.back().Where != Place::Root) {
+            index = frames_.back().Entry;
+            frames_.pop_back();
+            ++levels;
+        }
+        fail(index, e);
+        skipDepth_ = levels + (starts(e.What) ? 1 : 0);
+    }
+
+    void listItem(const Event& e)
+    {
+        const int index = frames_.back().Entry;
+        const YamlEntry& entry = entries_[index];
+        if (e.What == Kind::End) {
+            frames_.pop_back();
+            states_[index].Decoded = true;
+            return;
+        }
+        if (e.What == Kind::Alias) {
+            replay(e.Alias);
+            return;
+        }
+        if (entry.Kind == YamlEntry::Shape::ScalarList) {
+            if (e.What != Kind::Scalar || !entry.Scalar(YamlScalar { e.Text, e.Quoted }))
+                failList(e);
+            return;
+        }
+        if (e.What != Kind::MapStart) {
+            failList(e);
+            return;
+        }
+        const int fields = entry.RecordKeys.size();
+        fieldTexts_.resize(fields);
+        fieldQuoted_.assign(static_cast<size_t>(fields), false);
+        fieldSet_.assign(static_cast<size_t>(fields), false);
+        fieldSeen_.assign(static_cast<size_t>(fields), false);
+        frames_.push_back({ Place::Record, index });
+    }
+
+    void record(const Event& e)
+    {
+        Frame& f = frames_.back();
+        const YamlEntry& entry = entries_[f.Entry];
+        if (!f.AtValue) {
+            if (e.What == Kind::End) {
+                endRecord(entry);
+                return;
+            }
+            std::string_view key;
+            f.Field = -1;
+            if (keyText(e, &key)) {
+                const std::vector<std::string>& keys = recordKeys_[static_cast<size_t>(f.Entry)];
+                for (size_t field = 0; field < keys.size(); ++field) {
+                    if (keys[field] == key && !fieldSeen_[field]) {
+                        f.Field = static_cast<int>(field);
+                        fieldSeen_[field] = true;
+                    }
+                }
+            }
+            f.AtValue = true;
+            skip(e);
+            return;
+        }
+        if (f.Field < 0) {
+            f.AtValue = false;
+            skip(e);
+            return;
+        }
+        if (e.What == Kind::Alias) {
+            replay(e.Alias);
+            return;
+        }
+        f.AtValue = false;
+        const size_t field = static_cast<size_t>(f.Field);
+        if (e.What == Kind::Scalar) {
+            fieldTexts_[field].assign(e.Text);
+            fieldQuoted_[field] = e.Quoted;
+            fieldSet_[field] = true;
+        } else if (e.What != Kind::Null) {
+            failList(e);
+        }
+    }
+
+    void endRecord(const YamlEntry& entry)
+    {
+        const size_t count = fieldTexts_.size();
+        scalars_.resize(count);
+        fields_.fill(nullptr, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            if (!fieldSet_[i])
+                continue;
+            scalars_[i] = YamlScalar { fieldTexts_[i], static_cast<bool>(fieldQuoted_[i]) };
+            fields_[static_cast<int>(i)] = &scalars_[i];
+        }
+        frames_.pop_back();
+        if (!entry.Record(fields_))
+            failList(Event { Kind::End, false, {}, 0, false });
+    }
+
+    const QVector<YamlEntry>& entries_;
+    // The entries' names and record keys as the parser spells them.
+    std::vector<std::string> names_;
+    std::vector<std::vector<std::string>> recordKeys_;
+    QVector<EntryState> states_;
+    std::vector<Frame> frames_;
+    int skipDepth_ = 0;
+    bool rootDone_ = false;
+    bool notMapping_ = false;
+
+    // The record being read: its fields' texts, kept until its end.
+    std::vector<std::string> fieldTexts_;
+    std::vector<char> fieldQuoted_;
+    std::vector<char> fieldSet_;
+    std::vector<char> fieldSeen_;
+    std::vector<YamlScalar> scalars_;
+    QVector<const YamlScalar*> fields_;
+
+    std::vector<Open> open_;
+    int anchoredOpen_ = 0;
+    std::vector<Kept> kept_;
+    std::string keptText_;
+    std::vector<AnchorRange> ranges_;
+    qint64 aliasEvents_ = 0;
 };
 
 Error located(const YAML::Mark& mark, const QString& format, const QString& text)
@@ -60,17 +533,19 @@ Error located(const YAML::Mark& mark, const QString& format, const QString& text
 
 } // namespace
 
-Error parseYamlDocument(const QByteArray& text, YAML::Node& document)
+Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
+    const QVector<YamlEntry>& entries, QStringList& problems, QVector<bool>* stored)
 {
-    const std::string bytes(text.constData(), static_cast<size_t>(text.size()));
+    if (stored != nullptr)
+        stored->fill(false, entries.size());
     try {
-        {
-            std::istringstream in(bytes);
-            YAML::Parser parser(in);
-            DepthCounter counter;
-            parser.HandleNextDocument(counter);
-        }
-        document = YAML::Load(bytes);
+        std::istringstream in(std::string(text.constData(), static_cast<size_t>(text.size())));
+        YAML::Parser parser(in);
+        MappingDecoder decoder(entries);
+        parser.HandleNextDocument(decoder);
+        if (decoder.notMapping())
+            return Error::of(notMappingText);
+        decoder.finish(problems, stored);
     } catch (const TooDeep& e) {
         return located(e.mark, tooDeepFormat, formatInteger(maxYamlDepth));
     } catch (const YAML::Exception& e) {
@@ -81,41 +556,35 @@ Error parseYamlDocument(const QByteArray& text, YAML::Node& document)
     return Error::none();
 }
 
-Error parseYamlMapping(const QByteArray& text, const QString& notMappingText, YAML::Node& root)
+bool isPlainScalar(const YamlScalar& scalar)
 {
-    YAML::Node document;
-    const Error parsed = parseYamlDocument(text, document);
-    if (parsed)
-        return parsed;
-    if (!hasValue(document)) {
-        root = YAML::Node(YAML::NodeType::Map);
-        return Error::none();
-    }
-    if (!document.IsMap())
-        return Error::of(notMappingText);
-    root = document;
-    return Error::none();
+    return !scalar.Quoted;
 }
 
-bool isPlainScalar(const YAML::Node& node)
+QString yamlScalarText(const YamlScalar& scalar)
 {
-    return node.IsScalar() && node.Tag() != "!";
+    return QString::fromUtf8(scalar.Utf8.data(), static_cast<int>(scalar.Utf8.size()));
 }
 
-bool hasValue(const YAML::Node& node)
+bool readYamlText(const YamlScalar& scalar, QString* value)
 {
-    return node.IsDefined() && !node.IsNull();
-}
-
-bool readYamlText(const YAML::Node& node, QString* value)
-{
-    if (!node.IsScalar())
-        return false;
-    *value = QString::fromStdString(node.Scalar());
+    *value = yamlScalarText(scalar);
     return true;
 }
 
-bool readYamlInt32(const YAML::Node& node, qint32* value)
+bool readYamlInt32(const YamlScalar& scalar, qint32* value)
 {
-    return isPlainScalar(node) && parseInt32(QString::fromStdString(node.Scalar()), value);
+    if (!isPlainScalar(scalar))
+        return false;
+    // Long lists are mostly short numbers: those are read without making a
+    // text of each. Every digit is ASCII, so bytes and characters agree.
+    constexpr size_t shortNumber = 16;
+    if (scalar.Utf8.size() <= shortNumber) {
+        char16_t characters[shortNumber];
+        for (size_t i = 0; i < scalar.Utf8.size(); ++i)
+            characters[i] = static_cast<unsigned char>(scalar.Utf8[i]);
+        return parseInt32(
+            QStringView(characters, static_cast<qsizetype>(scalar.Utf8.size())), value);
+    }
+    return parseInt32(yamlScalarText(scalar), value);
 }

@@ -82,6 +82,36 @@ QString changes(const AnalysisProfile& p)
     return out.join(QLatin1Char(' '));
 }
 
+// head, then count copies of item separated by commas, then tail.
+QByteArray repeated(
+    const QByteArray& head, const QByteArray& item, int count, const QByteArray& tail)
+{
+    QByteArray text = head;
+    text.reserve(head.size() + count * (item.size() + 1) + tail.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ',';
+        text += item;
+    }
+    return text + tail;
+}
+
+// The list fields' sizes and the first items, which is what the large
+// profiles below differ in.
+QString outline(const AnalysisProfile& p)
+{
+    QString text = QStringLiteral("%1 periods, %2 channels, text of %3")
+                       .arg(p.Periods.size())
+                       .arg(p.WatchedChannels.size())
+                       .arg(p.ProfileText.size());
+    if (!p.Periods.isEmpty())
+        text += QStringLiteral(", first period ") + p.Periods[0].Name + QLatin1Char('|')
+            + p.Periods[0].From + QLatin1Char('|') + p.Periods[0].To;
+    if (!p.ProfileText.isEmpty())
+        text += QStringLiteral(", text starts ") + p.ProfileText.left(3);
+    return text;
+}
+
 // Just the controls that the profile operations read and write.
 struct TabFixture {
     QWidget page;
@@ -212,6 +242,21 @@ private slots:
         QTest::newRow("deep block sequences")
             << QByteArray("slider_value: 4\nperiods:\n") + QByteArray("- ").repeated(20000) + "x\n"
             << "" << true;
+        QTest::newRow("aliases read as what they name")
+            << QByteArray("defs: [&p {name: A, from: \"1\"}, &c [3, 4], &s 9]\n"
+                          "periods: [*p, {name: *s}, *p]\nwatched_channels: *c\nslider_value: *s\n")
+            << "SliderValue=9 Periods=A|1|;9||;A|1| WatchedChannels=3,4" << false;
+        QByteArray wide = "wide: &w {name: x";
+        for (int i = 0; i < 1100; ++i)
+            wide += ", k" + QByteArray::number(i) + ": 1";
+        QTest::newRow("aliases that repeat too much")
+            << wide + "}\nslider_value: 6\n" + repeated("periods: [", "*w", 2000, "]\n")
+            << "SliderValue=6" << true;
+        QTest::newRow("an alias inside its own anchor")
+            << QByteArray("periods: &p [*p]\nslider_value: 5\n") << "SliderValue=5" << true;
+        QTest::newRow("a key given twice: the first counts")
+            << QByteArray("slider_value: 1\nslider_value: 2\nperiods: [{name: a, name: b}]\n")
+            << "SliderValue=1 Periods=a||" << false;
         QTest::newRow("nesting within the limit") << QByteArray("slider_value: 4\nextra: ")
                 + QByteArray(60, '[') + QByteArray(60, ']') + "\n"
                                                   << "SliderValue=4" << false;
@@ -225,6 +270,184 @@ private slots:
         const Error err = decodeAnalysisProfile(yaml, profile);
         QVERIFY2(err.isError() == fails, qPrintable(err.Message));
         QCOMPARE(changes(profile), changed);
+    }
+
+    // A profile that was read within the read limit is saved within it, so
+    // the next start reads it again: the largest lists and texts that a file
+    // of the limit holds, written as tightly as YAML allows.
+    void largeProfilesAreReadBackAfterSaving_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("349000 empty periods in flow style") << repeated("periods: [", "{}", 349000,
+            "]\n") << "349000 periods, 11 channels, text of 24, first period ||, text starts Def";
+        QTest::newRow("periods with null texts")
+            << repeated("periods: [", "{name: ~,to: null}", 55000, "]\n")
+            << "55000 periods, 11 channels, text of 24, first period ||, text starts Def";
+        QTest::newRow("periods with plain texts in block style")
+            << "periods:\n"
+                + QByteArray("- {name: Day shift, from: 08:00, to: 18:00}\n").repeated(23000)
+            << "23000 periods, 11 channels, text of 24, first period Day shift|08:00|18:00, "
+               "text starts Def";
+        QTest::newRow("523000 channels in flow style")
+            << repeated("watched_channels: [", "1", 523000, "]\n")
+            << "3 periods, 523000 channels, text of 24, first period Night|00:00|08:00, "
+               "text starts Def";
+        QTest::newRow("text of double quotes in single quotes")
+            << "profile_text: '" + QByteArray(1000000, '"') + "'\n"
+            << "3 periods, 11 channels, text of 1000000, first period Night|00:00|08:00, "
+               "text starts \"\"\"";
+        QTest::newRow("text of backslashes in plain style")
+            << "profile_text: a" + QByteArray(1000000, '\\') + "\n"
+            << "3 periods, 11 channels, text of 1000001, first period Night|00:00|08:00, "
+               "text starts a\\\\";
+        QTest::newRow("periods of single quotes in double quotes")
+            << repeated("periods: [", "{name: \"" + QByteArray(20, '\'') + "\"}", 33000, "]\n")
+            << "33000 periods, 11 channels, text of 24, first period "
+                + QString(20, QLatin1Char('\'')) + "||, text starts Def";
+    }
+    void largeProfilesAreReadBackAfterSaving()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, loaded);
+        QVERIFY(yaml.size() <= 1048576);
+        writeAll(expectedPath(), yaml);
+        const LoadedProfile first = loadAnalysisProfile();
+        QVERIFY2(!first.Err, qPrintable(first.Err.Message));
+        QCOMPARE(outline(*first.Profile), loaded);
+
+        QVERIFY(!saveAnalysisProfile(*first.Profile));
+        QVERIFY2(QFileInfo(expectedPath()).size() <= 1048576,
+            qPrintable(QString::number(QFileInfo(expectedPath()).size())));
+        const LoadedProfile again = loadAnalysisProfile();
+        QVERIFY2(!again.Err, qPrintable(again.Err.Message));
+        QCOMPARE(outline(*again.Profile), loaded);
+        QCOMPARE(changes(*again.Profile), changes(*first.Profile));
+    }
+
+    // What a file within the read limit can still hold but no save could
+    // write within it: the largest such entry keeps its default and says
+    // why; the other entries load.
+    void entryThatCannotBeSavedAgainIsAProblem_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("periods repeated through aliases")
+            << "named: &p {name: " + QByteArray(1000, 'n') + "}\nslider_value: 45\n"
+                + repeated("periods: [", "*p", 2000, "]\n")
+            << "periods would make the saved profile larger than 1048576 bytes"
+            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
+               "text starts Def";
+        QTest::newRow("empty periods as null pairs")
+            << "slider_value: 45\n" + repeated("periods: [", ":", 524000, "]\n")
+            << "periods would make the saved profile larger than 1048576 bytes"
+            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
+               "text starts Def";
+        QTest::newRow("control characters that a save escapes")
+            << "slider_value: 45\nprofile_text: a" + QByteArray(400000, '\x01') + "\n"
+                + repeated("watched_channels: [", "7", 3, "]\n")
+            << "profile_text would make the saved profile larger than 1048576 bytes"
+            << "3 periods, 3 channels, text of 24, first period Night|00:00|08:00, "
+               "text starts Def";
+        QTest::newRow("the larger of two entries")
+            << "slider_value: 45\nprofile_text: a" + QByteArray(200000, '\x01') + "\n"
+                + repeated("watched_channels: [", "1", 270000, "]\n")
+            << "profile_text would make the saved profile larger than 1048576 bytes"
+            << "3 periods, 270000 channels, text of 24, first period Night|00:00|08:00, "
+               "text starts Def";
+    }
+    void entryThatCannotBeSavedAgainIsAProblem()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, problem);
+        QFETCH(QString, loaded);
+        QVERIFY(yaml.size() <= 1048576);
+        AnalysisProfile profile;
+        const Error err = decodeAnalysisProfile(yaml, profile);
+        QCOMPARE(err.Message, problem);
+        QCOMPARE(profile.SliderValue, 45);
+        QCOMPARE(outline(profile), loaded);
+        QByteArray saved;
+        QVERIFY(!encodeAnalysisProfile(profile, &saved));
+        QVERIFY(saved.size() <= 1048576);
+    }
+
+    // Start goes on when its save would be too large to read back: the line
+    // is logged and the file in place stays as it was.
+    void saveBeyondTheReadLimitKeepsTheOldFile()
+    {
+        const QByteArray old = "slider_value: 45\n";
+        writeAll(expectedPath(), old);
+        TabFixture f;
+        f.tab.Profile = std::make_shared<AnalysisProfile>();
+        f.tab.Profile->ProfileText = QString(1100000, QLatin1Char('a'));
+        StderrCapture capture;
+        storeProfileFromControls(f.tab, 10, 20);
+        const QList<QByteArray> lines = capture.text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QByteArray expected
+            = "The analysis profile was not saved: cannot write the analysis profile "
+            + expectedPath().toUtf8()
+            + ": the text would be 1100402 bytes, more than the 1048576 bytes that are read back";
+        QVERIFY2(lines[0].endsWith(expected), lines[0].constData());
+        QCOMPARE(readAll(expectedPath()), old);
+        QCOMPARE(f.tab.Profile->RangeStartHz, 10ULL);
+    }
+
+    // The layout that a save falls back to: every text reads back as
+    // itself, wherever it stands.
+    void compactLayoutReadsBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : { "", "null", "Null", "NULL", "~", "true", "123", "0x10", "a: b",
+                 "a:", "a:b", "#x", "a #b", "- x", "-x", " lead", "trail ", "x, y", "x,y", "[x]",
+                 "{y}", "&a", "*a", "!tag", "'q'", "\"q\"", "it's", "back\\slash", "%1", "@x",
+                 "`x`", "?x", "|x", ">x", "line\nbreak", "tab\there", "bell\a", "00:00",
+                 "Day shift", "a  b", "x.", "a\" 'b" })
+            QTest::newRow(
+                QByteArray(text).toPercentEncoding(" \"'\\:#~-[]{}&*!%@`?|>,.").constData())
+                << QString::fromUtf8(text);
+        QTest::newRow("non-ASCII letters") << QString::fromUtf8(u8"Caf\u00e9 \u00fcber");
+        QTest::newRow("separators") << QString::fromUtf8(u8"a\u2028b\u2029c\u0085d\ufeffe");
+        QTest::newRow("emoji") << QString::fromUtf8(u8"\U0001F4F6 x");
+        QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("x");
+    }
+    void compactLayoutReadsBack()
+    {
+        QFETCH(QString, text);
+        AnalysisProfile profile;
+        profile.ProfileText = text;
+        profile.Periods = { { text, text, text }, { QString(), text, QString() } };
+        QByteArray yaml;
+        QVERIFY(!encodeAnalysisProfile(profile, &yaml, YamlLayout::Compact));
+        AnalysisProfile reread;
+        reread.ProfileText = QStringLiteral("other");
+        const Error err = decodeAnalysisProfile(yaml, reread);
+        QVERIFY2(!err, qPrintable(err.Message + QLatin1Char('\n') + QString::fromUtf8(yaml)));
+        QCOMPARE(reread.ProfileText, text);
+        QCOMPARE(periodsText(reread.Periods), periodsText(profile.Periods));
+    }
+
+    void compactLayoutOfTheDefaults()
+    {
+        QByteArray yaml;
+        QVERIFY(!encodeAnalysisProfile(AnalysisProfile(), &yaml, YamlLayout::Compact));
+        QCOMPARE(yaml,
+            QByteArray("range_start_hz: 2400000000\n"
+                       "range_end_hz: 2485000000\n"
+                       "slider_value: 30\n"
+                       "scenario_param: 250\n"
+                       "profile_text: Default analysis profile\n"
+                       "level_threshold_dbm: -80\n"
+                       "auto_export_minutes: 5\n"
+                       "option_b: false\n"
+                       "option_a: false\n"
+                       "optional_value_enabled: false\n"
+                       "optional_value_hz: 1000000000\n"
+                       "periods: [{name: Night,from: 00:00,to: 08:00},{name: Day,from: "
+                       "08:00,to: 18:00},{name: Evening,from: 18:00,to: 00:00}]\n"
+                       "watched_channels: [1,6,11,36,40,44,48,149,153,157,161]\n"));
     }
 
     void fileWithOneKeyLoadsTheRestAsDefaults()

@@ -1,4 +1,5 @@
 #include "analysis/analysis_profile.h"
+#include "platform/file_read.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,19 +23,16 @@ bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
         && a.OptionalValue == b.OptionalValue && a.WatchedChannels == b.WatchedChannels;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Whatever was decoded is written in layout and read back unchanged, into a
+// profile whose own values all differ from it.
+void checkReadBack(const AnalysisProfile& profile, YamlLayout layout, size_t size)
 {
-    const QByteArray yaml(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    AnalysisProfile profile;
-    decodeAnalysisProfile(yaml, profile);
-
-    // Whatever was decoded is written and read back unchanged, into a
-    // profile whose own values all differ from it.
     QByteArray encoded;
-    if (encodeAnalysisProfile(profile, &encoded))
-        return 0;
+    if (encodeAnalysisProfile(profile, &encoded, layout))
+        return;
+    // What was read within the read limit is written within it.
+    if (size <= static_cast<size_t>(maxReadFileBytes) && encoded.size() > maxReadFileBytes)
+        __builtin_trap();
     AnalysisProfile reread;
     reread.RangeStartHz = ~profile.RangeStartHz;
     reread.RangeEndHz = ~profile.RangeEndHz;
@@ -51,5 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reread.WatchedChannels.append(0);
     if (decodeAnalysisProfile(encoded, reread) || !sameProfile(reread, profile))
         __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray yaml(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    AnalysisProfile profile;
+    decodeAnalysisProfile(yaml, profile);
+    checkReadBack(profile, YamlLayout::Readable, size);
+    checkReadBack(profile, YamlLayout::Compact, size);
     return 0;
 }

@@ -61,6 +61,9 @@ private slots:
             << QByteArray("interval_ms: 1500.5\n") << "" << 3000 << true;
         QTest::newRow("interval beyond 32 bits")
             << QByteArray("interval_ms: 4294968296\n") << "" << 3000 << true;
+        QTest::newRow("aliases read as what they name")
+            << QByteArray("names: [&n wlan9, &m 4000]\ninterface: *n\ninterval_ms: *m\n") << "wlan9"
+            << 4000 << false;
         QTest::newRow("only the first document counts")
             << QByteArray("interval_ms: 2000\n---\ninterval_ms: [\n") << "" << 2000 << false;
         QTest::newRow("deep flow nesting") << QByteArray(100000, '[') << "" << 3000 << true;
@@ -397,6 +400,69 @@ private slots:
         QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
         QCOMPARE(loaded.Record->Interface, name);
         QCOMPARE(loaded.Record->IntervalMs, 4000);
+    }
+
+    // Settings that were read within the read limit are saved within it, so
+    // the next start reads them again, also when a name is all characters
+    // that double quotes would escape.
+    void largeNamesAreReadBackAfterSaving_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("double quotes in single quotes") << "interface: '" + QByteArray(1000000, '"')
+                + "'\n" << 1000000 << "\"\"\"";
+        QTest::newRow("backslashes in plain style") << "interface: a" + QByteArray(1000000, '\\')
+                + "\n" << 1000001 << "a\\\\";
+        QTest::newRow("letters") << "interface: " + QByteArray(1040000, 'w') + "\n"
+                                 << 1040000 << "www";
+    }
+    void largeNamesAreReadBackAfterSaving()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(int, length);
+        QFETCH(QString, starts);
+        QVERIFY(yaml.size() <= 1048576);
+        writeAll(expectedPath(), yaml + "interval_ms: 4000\n");
+        const LoadedSettings first = loadSettings();
+        QVERIFY2(!first.Err, qPrintable(first.Err.Message));
+        QCOMPARE(first.Record->Interface.size(), length);
+        QCOMPARE(first.Record->Interface.left(3), starts);
+
+        QVERIFY(!saveSettings(first.Record.get()));
+        QVERIFY2(QFileInfo(expectedPath()).size() <= 1048576,
+            qPrintable(QString::number(QFileInfo(expectedPath()).size())));
+        const LoadedSettings again = loadSettings();
+        QVERIFY2(!again.Err, qPrintable(again.Err.Message));
+        QCOMPARE(again.Record->Interface, first.Record->Interface);
+        QCOMPARE(again.Record->IntervalMs, 4000);
+    }
+
+    // A name that a file of the read limit holds but no save could write
+    // within it keeps the default and says why; the interval loads.
+    void nameThatCannotBeSavedAgainIsAProblem()
+    {
+        Settings record;
+        const Error err = decodeSettings(
+            "interval_ms: 5000\ninterface: a" + QByteArray(400000, '\x01') + "\n", record);
+        QCOMPARE(err.Message,
+            QStringLiteral("interface would make the saved settings larger than 1048576 bytes"));
+        QCOMPARE(record.Interface, QString());
+        QCOMPARE(record.IntervalMs, 5000);
+    }
+
+    // A save whose text the next start would refuse is an error, and the
+    // file in place stays as it was.
+    void saveBeyondTheReadLimitKeepsTheOldFile()
+    {
+        const QByteArray old = "interface: old\ninterval_ms: 9000\n";
+        writeAll(expectedPath(), old);
+        Settings record { QString(1100000, QLatin1Char('w')), 4000 };
+        QCOMPARE(saveSettings(&record).Message,
+            "cannot write the settings file " + expectedPath()
+                + ": the text would be 1100030 bytes, more than the 1048576 bytes that are read "
+                  "back");
+        QCOMPARE(readAll(expectedPath()), old);
     }
 
     void configDirRules_data()
