@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/never_destroyed.h"
+
 #include <QString>
 
 // Every text of the analysis tool, grouped by the part that shows it. Texts
@@ -296,5 +298,6 @@ inline const QString peakBarsNoLevelTipFormat = QStringLiteral("Channel %1: no l
 
 inline const QString producerNotStartedFormat
     = QStringLiteral("The simulated sweep producer could not start: %1");
-inline const QString simulatedSweepsStatus
-    = QStringLiteral("Simulated sweeps: no sweeping hardware is attached.");
+// Sent by the producer's own thread.
+inline const QString& simulatedSweepsStatus
+    = neverDestroyed(QStringLiteral("Simulated sweeps: no sweeping hardware is attached."));

@@ -1,5 +1,6 @@
 #include "app/app_resources.h"
 #include "app/main_window.h"
+#include "platform/process_runner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
 {
     registerResources();
     runMain(argc, argv);
+    // A listing or pre-scan program that hangs would otherwise outlive the
+    // window; the tasks that wait for them are abandoned below anyway.
+    endRunningPrograms();
     // Scan tasks may still be blocked in the listing program or waiting for
     // the GUI thread; destructors of globals and of Qt would wait for them or
     // pull objects out from under them, so the process ends here at once.

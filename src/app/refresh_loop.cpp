@@ -1,6 +1,7 @@
 #include "app/refresh_loop.h"
 
 #include "analysis/analysis_tab.h"
+#include "core/never_destroyed.h"
 #include "core/radar_angle.h"
 #include "platform/line_logger.h"
 #include "platform/tasks.h"
@@ -16,7 +17,8 @@
 #include <QWidget>
 #include <cstdio>
 
-inline const QString scanFailedText = QStringLiteral("Scan failed:");
+// Written by scan tasks.
+inline const QString& scanFailedText = neverDestroyed(QStringLiteral("Scan failed:"));
 inline const QString scanCountMessage = QStringLiteral("Scan applied: %1 networks");
 
 void restartScanTimer(App& app)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/never_destroyed.h"
+
 #include <QString>
 
-// Texts and formats that several areas share; each exists once, here.
+// Texts and formats that several areas share; each exists once, here. The
+// ones that background tasks read are never destroyed.
 
 // Titles the main window and names the program's folder under the user's
 // configuration directory.
@@ -42,7 +45,7 @@ inline const QString mediumSignalColorName = QStringLiteral("#e8a317");
 
 // Date and time layouts: rows and lines inside files, and file names (only
 // characters that every file system accepts).
-inline const QString rowTimestampLayout = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+inline const QString& rowTimestampLayout = neverDestroyed(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 inline const QString fileTimestampLayout = QStringLiteral("yyyyMMdd-HHmmss");
 
 // First three column headers of the CSV scan log, shared by the analysis
@@ -52,8 +55,8 @@ inline const QString csvAuxValueAHeader = QStringLiteral("aux_a");
 inline const QString csvAuxValueBHeader = QStringLiteral("aux_b");
 
 // Why scan logging cannot be switched on; also the logging switch's tool tip.
-inline const QString auxUnavailableMessage =
-    QStringLiteral("No auxiliary reading source is available on this system.");
+inline const QString& auxUnavailableMessage
+    = neverDestroyed(QStringLiteral("No auxiliary reading source is available on this system."));
 
 // Number formats shared by the tables, painted views, tool tips and files.
 QString formatInteger(qint64 value);

@@ -1,11 +1,15 @@
 #include "platform/executable_path.h"
 
+#include "core/never_destroyed.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
 
-const QString unknownPathMessage = QStringLiteral("the program's own executable path is unknown");
+// Read by the first scan task, which locates the listing program.
+const QString& unknownPathMessage
+    = neverDestroyed(QStringLiteral("the program's own executable path is unknown"));
 
 QString pathWithoutApplicationObject()
 {

@@ -1,5 +1,6 @@
 #include "platform/line_logger.h"
 
+#include "core/never_destroyed.h"
 #include "core/texts.h"
 
 #include <QDateTime>
@@ -8,7 +9,7 @@
 
 void logLine(const QString& message)
 {
-    static std::mutex mutex;
+    static std::mutex& mutex = *new std::mutex;
     const QByteArray line = (QDateTime::currentDateTime().toString(rowTimestampLayout)
                              + QLatin1Char(' ') + message + QLatin1Char('\n'))
                                 .toUtf8();

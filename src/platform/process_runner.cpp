@@ -1,5 +1,7 @@
 #include "platform/process_runner.h"
 
+#include "core/never_destroyed.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,8 +12,11 @@
 
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
@@ -24,11 +29,13 @@ namespace {
 // A killed program has no reason to linger; this only bounds the reaping.
 constexpr int killWaitMs = 5000;
 
-const QString startFailedFormat = QStringLiteral("%1 could not be started (%2)");
-const QString crashedFormat = QStringLiteral("%1 crashed");
-const QString exitStatusFormat = QStringLiteral("%1 exited with status %2");
-const QString timedOutFormat = QStringLiteral("%1 did not finish within %2 s and was stopped");
-const QString readFailedFormat = QStringLiteral("reading the output of %1 failed (%2)");
+const QString& startFailedFormat = neverDestroyed(QStringLiteral("%1 could not be started (%2)"));
+const QString& crashedFormat = neverDestroyed(QStringLiteral("%1 crashed"));
+const QString& exitStatusFormat = neverDestroyed(QStringLiteral("%1 exited with status %2"));
+const QString& timedOutFormat
+    = neverDestroyed(QStringLiteral("%1 did not finish within %2 s and was stopped"));
+const QString& readFailedFormat
+    = neverDestroyed(QStringLiteral("reading the output of %1 failed (%2)"));
 
 void hideWindow(QProcess& process, ProgramWindow window)
 {
@@ -54,6 +61,66 @@ Error failure(const QString& format, const QString& program, const QString& deta
                                      : format.arg(displayName(program), detail));
 }
 
+#ifndef Q_OS_WIN
+
+// The programs started here that may still run, so that the end of this
+// program can end them too. Scan tasks add and remove entries, also while
+// the exit handlers run, so the record is never destroyed.
+struct RunningPrograms {
+    std::mutex Mu;
+    std::set<pid_t> Pids;
+    bool Ended = false;
+};
+
+RunningPrograms& runningPrograms()
+{
+    static RunningPrograms& programs = *new RunningPrograms;
+    return programs;
+}
+
+void addRunningProgram(pid_t pid)
+{
+    RunningPrograms& programs = runningPrograms();
+    std::lock_guard<std::mutex> lock(programs.Mu);
+    if (programs.Ended)
+        ::kill(pid, SIGKILL);
+    else
+        programs.Pids.insert(pid);
+}
+
+void removeRunningProgram(pid_t pid)
+{
+    RunningPrograms& programs = runningPrograms();
+    std::lock_guard<std::mutex> lock(programs.Mu);
+    programs.Pids.erase(pid);
+}
+
+// Holds a run's pid in the record while the run waits for it. QProcess reaps
+// the program inside its wait, so the pid leaves the record right after it
+// is reaped; it could name another process only once the system has gone
+// through every pid in between.
+class RunningProgram {
+public:
+    explicit RunningProgram(qint64 pid)
+        : Pid(static_cast<pid_t>(pid))
+    {
+        if (Pid > 0)
+            addRunningProgram(Pid);
+    }
+    ~RunningProgram()
+    {
+        if (Pid > 0)
+            removeRunningProgram(Pid);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+private:
+    pid_t Pid;
+};
+
+#endif
+
 } // namespace
 
 ProcessRun runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
@@ -69,6 +136,9 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, int 
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs) && process.state() == QProcess::NotRunning)
         return { {}, failure(startFailedFormat, program, process.errorString()) };
+#ifndef Q_OS_WIN
+    const RunningProgram running(process.processId());
+#endif
 
     if (!process.waitForFinished(timeoutMs) && process.state() != QProcess::NotRunning) {
         process.kill();
@@ -88,9 +158,10 @@ ProcessRun runProgram(const QString& program, const QStringList& arguments, int 
 
 #ifdef Q_OS_WIN
 
-Error startProgramDetached(
-    const QString& program, const QStringList& arguments, ProgramWindow window)
+Error startProgramDetached(const QString& program, const QStringList& arguments,
+    ProgramWindow window, ChildLifetime lifetime)
 {
+    Q_UNUSED(lifetime);
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -101,15 +172,19 @@ Error startProgramDetached(
     return Error::none();
 }
 
+void endRunningPrograms()
+{ }
+
 #else
 
 // posix_spawn instead of QProcess::startDetached: Qt forks (twice) a copy of
 // the whole program, which costs a page-table copy of every mapping on each
 // pre-scan, while posix_spawn starts the program without copying. The child
 // is reaped by a task of its own, so nothing waits for it here and no
-// zombie is left; a child still running when the program ends goes on.
-Error startProgramDetached(
-    const QString& program, const QStringList& arguments, ProgramWindow window)
+// zombie is left. A child that is to end with the program is in the record of
+// running programs until it has ended.
+Error startProgramDetached(const QString& program, const QStringList& arguments,
+    ProgramWindow window, ChildLifetime lifetime)
 {
     Q_UNUSED(window);
     std::vector<QByteArray> words;
@@ -130,12 +205,31 @@ Error startProgramDetached(
     posix_spawn_file_actions_destroy(&actions);
     if (code != 0)
         return failure(startFailedFormat, program, QString::fromLocal8Bit(std::strerror(code)));
+    const bool ends = lifetime == ChildLifetime::EndsWithProgram;
+    if (ends)
+        addRunningProgram(child);
     // Without a thread the child is reaped only when this program ends.
-    startBackgroundTask([child] {
+    startBackgroundTask([child, ends] {
+        // Waits without reaping, so that the pid leaves the record while it
+        // still names this child.
+        siginfo_t info {};
+        while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0
+            && errno == EINTR) { }
+        if (ends)
+            removeRunningProgram(child);
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     });
     return Error::none();
+}
+
+void endRunningPrograms()
+{
+    RunningPrograms& programs = runningPrograms();
+    std::lock_guard<std::mutex> lock(programs.Mu);
+    programs.Ended = true;
+    for (pid_t pid : programs.Pids)
+        ::kill(pid, SIGKILL);
 }
 
 #endif

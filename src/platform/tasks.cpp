@@ -1,5 +1,7 @@
 #include "platform/tasks.h"
 
+#include "core/never_destroyed.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -10,7 +12,8 @@
 
 namespace {
 
-const QString noThreadFormat = QStringLiteral("no thread could be started for the task: %1");
+const QString& noThreadFormat
+    = neverDestroyed(QStringLiteral("no thread could be started for the task: %1"));
 
 std::atomic<TaskThreadStarter> taskThreadStarter { &startDetachedThread };
 

@@ -1,5 +1,6 @@
 #include "scan/command_scanner.h"
 
+#include "core/never_destroyed.h"
 #include "core/text_rules.h"
 #include "platform/process_runner.h"
 #include "scan/external_programs.h"
@@ -20,10 +21,11 @@ constexpr std::chrono::nanoseconds retryDelay { 1'200'000'000 };
 constexpr std::chrono::nanoseconds preScanInterval { 2'000'000'000 };
 
 // %1 the run's error, %2 the listing program's trimmed output, quoted.
-const QString listingFailedFormat = QStringLiteral("Network listing failed: %1; output: %2");
+const QString& listingFailedFormat
+    = neverDestroyed(QStringLiteral("Network listing failed: %1; output: %2"));
 
 // Shared by every scanner and every scan of the process.
-std::mutex preScanLock;
+std::mutex& preScanLock = *new std::mutex;
 std::optional<Clock::time_point> lastPreScanStart;
 
 } // namespace
@@ -83,6 +85,6 @@ void runPreScanProgram()
         lastPreScanStart = now;
     }
     const ExternalPrograms& programs = externalPrograms();
-    startProgramDetached(
-        locateProgram(programs.PreScanProgram), programs.PreScanArguments, ProgramWindow::Shown);
+    startProgramDetached(locateProgram(programs.PreScanProgram), programs.PreScanArguments,
+        ProgramWindow::Shown, ChildLifetime::EndsWithProgram);
 }

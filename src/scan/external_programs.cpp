@@ -1,5 +1,6 @@
 #include "scan/external_programs.h"
 
+#include "core/never_destroyed.h"
 #include "platform/executable_path.h"
 
 #include <QDir>
@@ -14,7 +15,8 @@ constexpr int listingTimeoutMs = 15000;
 // single quote it knows, the typographic ones included, is written twice.
 QString quoteForPowerShell(const QString& text)
 {
-    static const QString singleQuotes = QStringLiteral("'\u2018\u2019\u201A\u201B");
+    static const QString& singleQuotes
+        = neverDestroyed(QStringLiteral("'\u2018\u2019\u201A\u201B"));
     QString quoted = QStringLiteral("'");
     for (QChar c : text) {
         quoted.append(c);
@@ -35,9 +37,12 @@ QString quoteForStandIn(const QString& text)
 
 } // namespace
 
+// Both tables are built once and never destroyed: scan tasks read them, also
+// while the exit handlers run.
+
 const ExternalPrograms& windowsPrograms()
 {
-    static const ExternalPrograms programs {
+    static const ExternalPrograms& programs = neverDestroyed(ExternalPrograms {
         QStringLiteral("netsh"),
         { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
             QStringLiteral("mode=bssid") },
@@ -55,14 +60,14 @@ const ExternalPrograms& windowsPrograms()
         QStringLiteral("Start-Process -FilePath %1 -ArgumentList %2 -Verb RunAs"),
         skipProbeMarker,
         quoteForPowerShell,
-    };
+    });
     return programs;
 }
 
 const ExternalPrograms& linuxPrograms()
 {
-    static const QString standIn = QStringLiteral("wifi-listing");
-    static const ExternalPrograms programs {
+    const QString standIn = QStringLiteral("wifi-listing");
+    static const ExternalPrograms& programs = neverDestroyed(ExternalPrograms {
         standIn,
         { QStringLiteral("wlan"), QStringLiteral("show"), QStringLiteral("networks"),
             QStringLiteral("mode=bssid") },
@@ -78,7 +83,7 @@ const ExternalPrograms& linuxPrograms()
         QStringLiteral("%1 %2"),
         skipProbeMarker,
         quoteForStandIn,
-    };
+    });
     return programs;
 }
 
@@ -112,9 +117,9 @@ QString locateProgram(const QString& name)
 {
     // Scans locate their programs on threads of their own, and Qt fills its
     // cache of the executable path without a lock; a static is set once.
-    static const QString ownDirectory = [] {
+    static const QString& ownDirectory = neverDestroyed([] {
         const PathResult own = ownExecutablePath();
         return own.Err ? QString() : QFileInfo(own.Path).absolutePath();
-    }();
+    }());
     return locateProgram(name, ownDirectory);
 }

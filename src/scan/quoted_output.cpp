@@ -1,10 +1,12 @@
 #include "scan/quoted_output.h"
 
+#include "core/never_destroyed.h"
+
 namespace {
 
-const QString quotedFormat = QStringLiteral("\"%1\"");
-const QString oneLeftOutText = QStringLiteral("\u2026 (1 more character)");
-const QString leftOutFormat = QStringLiteral("\u2026 (%1 more characters)");
+const QString& quotedFormat = neverDestroyed(QStringLiteral("\"%1\""));
+const QString& oneLeftOutText = neverDestroyed(QStringLiteral("\u2026 (1 more character)"));
+const QString& leftOutFormat = neverDestroyed(QStringLiteral("\u2026 (%1 more characters)"));
 
 } // namespace
 

@@ -26,7 +26,7 @@ Error startRelaunchProgram(const ExternalPrograms& programs, const QString& exec
         return Error::of(relaunchNotFoundFormat.arg(programs.RelaunchProgram));
     return startProgramDetached(program,
         { programs.RelaunchSwitch, relaunchCommandLine(programs, executablePath) },
-        ProgramWindow::Hidden);
+        ProgramWindow::Hidden, ChildLifetime::OutlivesProgram);
 }
 
 } // namespace

@@ -1,16 +1,19 @@
 #include "store/aux_source.h"
 
+#include "core/never_destroyed.h"
 #include "core/texts.h"
 
 namespace {
 
-const QString startFailedFormat = QStringLiteral("Cannot start the auxiliary reading source: %1");
+const QString& startFailedFormat
+    = neverDestroyed(QStringLiteral("Cannot start the auxiliary reading source: %1"));
 
 } // namespace
 
 AuxManager& auxManager()
 {
-    static AuxManager manager;
+    // The logging task starts the source through it.
+    static AuxManager& manager = *new AuxManager;
     return manager;
 }
 

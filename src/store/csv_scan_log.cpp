@@ -1,6 +1,7 @@
 #include "store/csv_scan_log.h"
 
 #include "core/level_scale.h"
+#include "core/never_destroyed.h"
 #include "core/texts.h"
 #include "platform/line_logger.h"
 #include "platform/user_dirs.h"
@@ -20,8 +21,9 @@ const QString logNameFormat = QStringLiteral("wifi-scan-%1.csv");
 const QString openFailedFormat = QStringLiteral("cannot create the scan log %1: %2");
 const QString headerFailedFormat = QStringLiteral("cannot write to the scan log %1: %2");
 const QString closeFailedFormat = QStringLiteral("Could not close the scan log %1: %2");
-const QString rowsFailedFormat
-    = QStringLiteral("Could not write %1 of %2 rows to the scan log %3: %4");
+// Written by the task that appends a batch of rows.
+const QString& rowsFailedFormat
+    = neverDestroyed(QStringLiteral("Could not write %1 of %2 rows to the scan log %3: %4"));
 
 const QStringList headerRecord = {
     csvTimeHeader,

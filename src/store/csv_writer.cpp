@@ -1,5 +1,7 @@
 #include "store/csv_writer.h"
 
+#include "core/never_destroyed.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,7 +10,8 @@ constexpr char delimiter = ',';
 constexpr char recordEnd = '\n';
 constexpr char quote = '"';
 
-const QString escapedFullStop = QStringLiteral("\\.");
+// Rows are written by background tasks.
+const QString& escapedFullStop = neverDestroyed(QStringLiteral("\\."));
 
 QByteArray quoted(const QString& field)
 {

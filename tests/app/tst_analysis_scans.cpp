@@ -45,6 +45,7 @@ class TestAnalysisScans : public QObject {
     QTemporaryDir Config;
     FakeListing Listing;
     std::unique_ptr<App> Record;
+    CountedTasks Tasks;
 
 private slots:
     void initTestCase()
@@ -66,6 +67,10 @@ private slots:
     }
     void cleanup()
     {
+        // What the case started must have ended before its window goes.
+        if (Record && Record->ScanTimer != nullptr)
+            Record->ScanTimer->stop();
+        QVERIFY(Tasks.waitForAll());
         delete Record->Window;
         Record.reset();
     }

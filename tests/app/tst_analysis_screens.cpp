@@ -125,6 +125,7 @@ class TestAnalysisScreens : public QObject {
     QTemporaryDir Home;
     FakeListing Listing;
     std::unique_ptr<App> Record;
+    CountedTasks Tasks;
 
     AnalysisTab& tab() { return *Record->Analysis; }
 
@@ -207,6 +208,10 @@ private slots:
     }
     void cleanup()
     {
+        // What the case started must have ended before its window goes.
+        if (Record && Record->ScanTimer != nullptr)
+            Record->ScanTimer->stop();
+        QVERIFY(Tasks.waitForAll());
         delete Record->Window;
         Record.reset();
     }

@@ -1,4 +1,5 @@
 #include "../support/fake_listing.h"
+#include "../support/thread_starters.h"
 
 #include "analysis/analysis_tab.h"
 #include "app/app_resources.h"
@@ -27,6 +28,7 @@ class TestMainWindow : public QObject {
     QTemporaryDir Config;
     FakeListing Listing;
     std::unique_ptr<App> Record;
+    CountedTasks Tasks;
 
     void build()
     {
@@ -46,6 +48,10 @@ private slots:
     }
     void cleanup()
     {
+        // What the case started must have ended before its window goes.
+        if (Record && Record->ScanTimer != nullptr)
+            Record->ScanTimer->stop();
+        QVERIFY(Tasks.waitForAll());
         if (Record)
             delete Record->Window;
         Record.reset();

@@ -84,6 +84,7 @@ class TestRefreshLoop : public QObject {
     QTemporaryDir Config;
     FakeListing Listing;
     std::unique_ptr<App> Record;
+    CountedTasks Tasks;
 
     void scanWith(ScanResult result)
     {
@@ -118,6 +119,10 @@ private slots:
     }
     void cleanup()
     {
+        // What the case started must have ended before its window goes.
+        if (Record && Record->ScanTimer != nullptr)
+            Record->ScanTimer->stop();
+        QVERIFY(Tasks.waitForAll());
         delete Record->Window;
         Record.reset();
     }

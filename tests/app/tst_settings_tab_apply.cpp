@@ -1,4 +1,6 @@
 #include "../support/special_files.h"
+#include "../support/thread_starters.h"
+
 #include "app/refresh_loop.h"
 #include "app/settings_tab.h"
 #include "app/startup_settings.h"
@@ -86,6 +88,7 @@ class TestSettingsTabApply : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    CountedTasks tasks;
     std::unique_ptr<App> app;
     QWidget* page = nullptr;
 
@@ -146,6 +149,11 @@ private slots:
     }
     void cleanup()
     {
+        // The scans that applying started find nothing, so each looks twice;
+        // they must not run on into the next case or the end of the test.
+        if (app->ScanTimer != nullptr)
+            app->ScanTimer->stop();
+        QVERIFY(tasks.waitForAll());
         delete app->Window;
         page = nullptr;
         app.reset();

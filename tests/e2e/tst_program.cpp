@@ -28,6 +28,19 @@ void writeScript(const QString& path, const QByteArray& body)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Whether pid names a process that has not ended; a zombie has ended.
+bool stillRuns(int pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const int state = text.lastIndexOf(')') + 2;
+    return state < 2 || state >= text.size() || text[state] != 'Z';
+}
+
 int distinctColours(const QImage& image)
 {
     QSet<QRgb> seen;
@@ -184,6 +197,69 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A listing or pre-scan program that hangs does not outlive the program:
+    // closing the window ends the program at once, and the program ends them.
+    void closingEndsTheProgramsThatHang_data()
+    {
+        QTest::addColumn<QByteArray>("hangs");
+        QTest::newRow("listing") << QByteArray("[ $# -ge 4 ]");
+        QTest::newRow("pre-scan") << QByteArray("[ \"$1\" = rescan ]");
+    }
+    void closingEndsTheProgramsThatHang()
+    {
+        QFETCH(QByteArray, hangs);
+        QTemporaryDir dir;
+        const QString binary = dir.filePath(QStringLiteral("wifi-analyser"));
+        QVERIFY(QFile::copy(QStringLiteral(WIFI_ANALYSER_BIN), binary));
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner);
+        writeScript(dir.filePath(QStringLiteral("wifi-listing")),
+            "if " + hangs
+                + "; then\n"
+                  "  echo $$ >> \"$(dirname \"$0\")/hung.pids\"\n"
+                  "  exec sleep 60\n"
+                  "fi\n"
+                  "exit 0\n");
+        const QString pidFile = dir.filePath(QStringLiteral("hung.pids"));
+        const auto hungPids = [&] {
+            QList<int> pids;
+            QFile file(pidFile);
+            if (file.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    if (!line.trimmed().isEmpty())
+                        pids.append(line.trimmed().toInt());
+            return pids;
+        };
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        const Window window
+            = startProgramWindow(program, programEnvironment(x, Home.path()), x, binary);
+        QVERIFY(window != 0);
+        QVERIFY(waitFor([&] { return !hungPids().isEmpty(); }, 5000));
+
+        x.askToClose(window);
+        const bool ended = program.waitForFinished(3000);
+        // What the program started may linger a moment before it is reaped.
+        const QList<int> pids = hungPids();
+        QList<int> left;
+        waitFor(
+            [&] {
+                left.clear();
+                for (int pid : pids)
+                    if (stillRuns(pid))
+                        left.append(pid);
+                return left.isEmpty();
+            },
+            3000);
+        for (int pid : left)
+            ::kill(pid, SIGKILL);
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(left, QList<int>());
     }
 
     // A failed probe hands over to the relaunch and ends before any window.

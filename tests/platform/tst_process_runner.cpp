@@ -105,15 +105,15 @@ private slots:
         const QString marker = dir.filePath(QStringLiteral("ran"));
         const QString script = "sleep 0.2; echo \"$1\" > '" + marker + ".part'; mv '" + marker
             + ".part' '" + marker + "'";
-        QVERIFY(
-            !startProgramDetached(shell, { "-c", script, "sh", "one arg" }, ProgramWindow::Shown));
+        QVERIFY(!startProgramDetached(shell, { "-c", script, "sh", "one arg" },
+            ProgramWindow::Shown, ChildLifetime::EndsWithProgram));
         QTRY_VERIFY(QFile::exists(marker));
         QFile file(marker);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("one arg\n"));
 
-        const Error missing
-            = startProgramDetached(QStringLiteral("/nonexistent/prog"), {}, ProgramWindow::Hidden);
+        const Error missing = startProgramDetached(QStringLiteral("/nonexistent/prog"), {},
+            ProgramWindow::Hidden, ChildLifetime::EndsWithProgram);
         QVERIFY(missing);
         QVERIFY2(missing.Message.startsWith(QLatin1String("prog could not be started")),
             qPrintable(missing.Message));
@@ -125,7 +125,8 @@ private slots:
     void detachedProgramsAreReaped()
     {
         for (int i = 0; i < 5; ++i)
-            QVERIFY(!startProgramDetached(QStringLiteral("true"), {}, ProgramWindow::Hidden));
+            QVERIFY(!startProgramDetached(QStringLiteral("true"), {}, ProgramWindow::Hidden,
+                i % 2 == 0 ? ChildLifetime::EndsWithProgram : ChildLifetime::OutlivesProgram));
         QTRY_COMPARE(childrenInState('Z') + childrenInState('R') + childrenInState('S'), 0);
     }
 #endif

@@ -55,6 +55,7 @@ class TestLoggingSwitch : public QObject {
 
     QTabWidget* Tabs = nullptr;
     std::unique_ptr<App> Record;
+    CountedTasks Tasks;
     QTemporaryDir Home;
 
     QCheckBox* box() const { return Record->LogCheck; }
@@ -95,6 +96,10 @@ private slots:
     }
     void cleanup()
     {
+        // What the case started must have ended before its window goes.
+        if (Record && Record->ScanTimer != nullptr)
+            Record->ScanTimer->stop();
+        QVERIFY(Tasks.waitForAll());
         stopLogging(*Record);
         delete Tabs;
         Record.reset();

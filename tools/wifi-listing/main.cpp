@@ -144,7 +144,8 @@ int relaunch(const QString& commandLine)
         writeLine(stderr, QStringLiteral("wifi-listing: cannot read the relaunch command line"));
         return usageStatus;
     }
-    const Error err = startProgramDetached(words.front(), words.mid(1), ProgramWindow::Shown);
+    const Error err = startProgramDetached(
+        words.front(), words.mid(1), ProgramWindow::Shown, ChildLifetime::OutlivesProgram);
     if (err) {
         writeLine(stderr, QStringLiteral("wifi-listing: ") + err.Message);
         return 1;
