@@ -44,12 +44,12 @@ struct ExportFixture {
 };
 
 // The names an export started now may get: the time stamp can move on
-// by a second or two while it runs.
+// by a few seconds while it runs on a busy machine.
 inline QStringList namesAroundNow(const QString& pattern)
 {
     QStringList names;
     const QDateTime now = QDateTime::currentDateTime();
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < 6; ++s)
         names << pattern.arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss")));
     return names;
 }

@@ -306,9 +306,11 @@ private slots:
         ExportFixture fixture;
         const QString missing = home_->filePath(QStringLiteral("missing"));
         qputenv("HOME", missing.toUtf8());
+        // Taken before the export, which may end in a later second.
+        const QStringList names = namesAroundNow(QStringLiteral("wifi-analysis-%1.csv"));
         exportCsvReport(fixture.tab);
         QStringList expected;
-        for (const QString& name : namesAroundNow(QStringLiteral("wifi-analysis-%1.csv")))
+        for (const QString& name : names)
             expected << QStringLiteral(
                 "Export failed: cannot create %1/%2: No such file or directory")
                             .arg(missing, name);

@@ -363,6 +363,8 @@ private slots:
             qputenv("HOME", missing.toUtf8());
         else
             qunsetenv("HOME");
+        // Taken before the export, which may end in a later second.
+        const QStringList names = pattern.isEmpty() ? QStringList() : namesAroundNow(pattern);
         LibraryOutput library;
         exportFunction(fixture.tab);
         QVERIFY(filesIn(home_->path()).isEmpty());
@@ -372,7 +374,7 @@ private slots:
             return;
         }
         QStringList expected;
-        for (const QString& name : namesAroundNow(pattern))
+        for (const QString& name : names)
             expected << status.arg(missing + QLatin1Char('/') + name);
         QCOMPARE(fixture.status(), fixedFailureOf(status));
         const QString logged = loggedReason(library.text());
