@@ -8,6 +8,8 @@
 #ifdef Q_OS_WIN
 #include <QFileInfo>
 #else
+#include "platform/posix_descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -73,21 +75,6 @@ FileReadResult readRegularFile(const QString& path)
 #else
 
 namespace {
-
-QString errnoText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Closes the descriptor on every return.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 const QString danglingLinkText = QStringLiteral("it is a link to a file that does not exist");
 

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
+#include "platform/posix_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -107,22 +109,6 @@ mode_t modeOf(QFileDevice::Permissions permissions)
             mode |= bit.Bit;
     return mode;
 }
-
-QString errnoText(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-// Closes the descriptor unless it was handed on.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int release() { return std::exchange(fd, -1); }
-};
 
 } // namespace
 

@@ -248,39 +248,21 @@ private slots:
         ExportFixture fixture;
         fixture.tab.LastSweep = sweepOf(16, 16);
         const QStringList names = namesAroundNow(QStringLiteral("wifi-analysis-%1.csv"));
-        QStringList shapes;
-        std::vector<std::unique_ptr<PipeReader>> pipes;
-        for (const QString& name : names) {
-            const QString path = home_->filePath(name);
-            if (kind == QLatin1String("link to /dev/full")) {
-                QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
-            } else {
-                const QString made = makeSpecialFile(kind, path, home_->filePath("targets"));
-                if (!made.isEmpty())
-                    QSKIP(qPrintable(made));
-            }
-            shapes << shapeOf(path);
-            pipes.push_back(readerOfPipe(kind, path, readerPresent));
-        }
+        const SpecialFilesAtNames special
+            = makeSpecialFilesAt(QDir(home_->path()), names, kind, readerPresent);
+        if (!special.Problem.isEmpty())
+            QSKIP(qPrintable(special.Problem));
         const QStringList before = entriesIn(home_->path());
 
         LibraryOutput library;
         exportCsvReport(fixture.tab);
-        for (const auto& pipe : pipes) {
-            if (!pipe)
-                continue;
-            QVERIFY2(!pipe->released(), "the export waited for a reader of the pipe");
-            QCOMPARE(pipe->received(), QByteArray());
-        }
+        QCOMPARE(special.pipeProblem(), QString());
         QStringList expected;
         for (const QString& name : names)
             expected << QStringLiteral("Export failed: %1 is not a regular file but %2")
                             .arg(home_->filePath(name), what);
         QVERIFY2(expected.contains(fixture.status()), qPrintable(fixture.status()));
-        QStringList after;
-        for (const QString& name : names)
-            after << shapeOf(home_->filePath(name));
-        QCOMPARE(after, shapes);
+        QCOMPARE(special.shapesNow(), special.Shapes);
         QCOMPARE(entriesIn(home_->path()), before);
         QCOMPARE(library.text(), QString());
     }

@@ -291,30 +291,15 @@ private slots:
         QFETCH(QString, what);
         ExportFixture fixture;
         const QStringList names = namesAroundNow(pattern);
-        QStringList shapes;
-        std::vector<std::unique_ptr<PipeReader>> pipes;
-        for (const QString& name : names) {
-            const QString path = home_->filePath(name);
-            if (kind == QLatin1String("link to /dev/full")) {
-                QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
-            } else {
-                const QString made = makeSpecialFile(kind, path, home_->filePath("targets"));
-                if (!made.isEmpty())
-                    QSKIP(qPrintable(made));
-            }
-            shapes << shapeOf(path);
-            pipes.push_back(readerOfPipe(kind, path, readerPresent));
-        }
+        const SpecialFilesAtNames special
+            = makeSpecialFilesAt(QDir(home_->path()), names, kind, readerPresent);
+        if (!special.Problem.isEmpty())
+            QSKIP(qPrintable(special.Problem));
         const QStringList before = entriesIn(home_->path());
 
         LibraryOutput library;
         exportFunction(fixture.tab);
-        for (const auto& pipe : pipes) {
-            if (!pipe)
-                continue;
-            QVERIFY2(!pipe->released(), "the export waited for a reader of the pipe");
-            QCOMPARE(pipe->received(), QByteArray());
-        }
+        QCOMPARE(special.pipeProblem(), QString());
         QStringList expected;
         for (const QString& name : names)
             expected << failure.arg(
@@ -322,10 +307,7 @@ private slots:
         QCOMPARE(fixture.status(), fixedFailureOf(failure));
         const QString logged = loggedReason(library.text());
         QVERIFY2(expected.contains(logged), qPrintable(logged));
-        QStringList after;
-        for (const QString& name : names)
-            after << shapeOf(home_->filePath(name));
-        QCOMPARE(after, shapes);
+        QCOMPARE(special.shapesNow(), special.Shapes);
         QCOMPARE(entriesIn(home_->path()), before);
     }
 

@@ -219,3 +219,56 @@ private:
     rlimit saved_ {};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Things of one kind at every name an export may choose, with readers for
+// the pipes among them and the shape of each, to be compared afterwards.
+struct SpecialFilesAtNames {
+    QStringList Paths;
+    QStringList Shapes;
+    std::vector<std::unique_ptr<PipeReader>> Pipes;
+    // Why they could not all be made here; empty when they were.
+    QString Problem;
+
+    QStringList shapesNow() const
+    {
+        QStringList shapes;
+        for (const QString& path : Paths)
+            shapes << shapeOf(path);
+        return shapes;
+    }
+    // Whether a pipe was waited for or written into.
+    QString pipeProblem() const
+    {
+        for (const auto& pipe : Pipes) {
+            if (!pipe)
+                continue;
+            if (pipe->released())
+                return QStringLiteral("the export waited for a reader of the pipe");
+            if (!pipe->received().isEmpty())
+                return QStringLiteral("the export wrote into the pipe");
+        }
+        return QString();
+    }
+};
+
+// kind is a kind of makeSpecialFile, or "link to /dev/full".
+inline SpecialFilesAtNames makeSpecialFilesAt(
+    const QDir& dir, const QStringList& names, const QString& kind, bool readerPresent)
+{
+    SpecialFilesAtNames made;
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (kind == QLatin1String("link to /dev/full")) {
+            if (!QFile::link(QStringLiteral("/dev/full"), path))
+                made.Problem = QStringLiteral("cannot make a link");
+        } else {
+            made.Problem = makeSpecialFile(kind, path, dir.filePath(QStringLiteral("targets")));
+        }
+        if (!made.Problem.isEmpty())
+            return made;
+        made.Paths << path;
+        made.Shapes << shapeOf(path);
+        made.Pipes.push_back(readerOfPipe(kind, path, readerPresent));
+    }
+    return made;
+}
