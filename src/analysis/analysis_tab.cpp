@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The room every frequency entry keeps: a 5 GHz frequency with kHz digits.
+const QString typicalEntryText = QStringLiteral("5850.125");
 
 constexpr int sliderMinimum = 0;
 constexpr int sliderMaximum = 50;
@@ -69,6 +73,16 @@ void keepWidestTextWidth(QLabel* label, const QStringList& texts)
     label->setMinimumWidth(widest);
 }
 
+// An entry never narrower than a typical value of its own, so that at the
+// window's smallest size a frequency such as 2400 is not shown as "400".
+void keepRoomFor(QLineEdit* edit, const QString& typical)
+{
+    edit->ensurePolished();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int margins = edit->minimumSizeHint().width() - metrics.maxWidth();
+    edit->setMinimumWidth(margins + metrics.horizontalAdvance(typical));
+}
+
 QStringList sliderLabelTexts()
 {
     QStringList texts { paramSliderInitialText };
@@ -88,6 +102,8 @@ void buildTopRow(AnalysisTab& tab)
     tab.RangePresetCombo = newCombo(page, { rangePreset1Item, rangePreset2Item, rangeCustomItem });
     tab.RangeStartEdit = newEntry(page, rangeStartPlaceholder);
     tab.RangeEndEdit = newEntry(page, rangeEndPlaceholder);
+    keepRoomFor(tab.RangeStartEdit, typicalEntryText);
+    keepRoomFor(tab.RangeEndEdit, typicalEntryText);
     tab.ParamSlider = new QSlider(Qt::Horizontal, page);
     tab.ParamSlider->setRange(sliderMinimum, sliderMaximum);
     tab.ParamSlider->setValue(sliderInitialValue);

@@ -427,6 +427,13 @@ private slots:
         startWith(QStringLiteral("2400"), QStringLiteral("2485"), QString(16, QLatin1Char('W')));
         besideTheWidestStatusLine();
         QCOMPARE(bar->currentMessage(), widestError);
+        // Squeezed or not, the range entries show their whole frequencies
+        // (an entry that scrolls would show "2400" as "400").
+        for (const QLineEdit* edit : { tab().RangeStartEdit, tab().RangeEndEdit }) {
+            const int room = edit->contentsRect().width() - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(QStringLiteral("2400.5")) < room,
+                qPrintable(QString::number(room)));
+        }
         const QString shown = shownStatusMessage(*bar);
         if (minimum) {
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
