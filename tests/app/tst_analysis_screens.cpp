@@ -532,8 +532,9 @@ private slots:
         const QStringList pdfs
             = QDir(Home.path()).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
         QCOMPARE(pdfs.size(), 1);
-        const QString out = QStringLiteral(TEST_BUILD_DIR "/screenshots/analysis_pdf");
-        QFile::remove(out + QStringLiteral(".png"));
+        // Rendered in the test's own folder and copied for people to look
+        // at, so runs side by side never read each other's page.
+        const QString out = QDir(Home.path()).filePath(QStringLiteral("analysis_pdf"));
         QProcess render;
         render.start(QStringLiteral("pdftoppm"),
             { QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
@@ -542,6 +543,9 @@ private slots:
         QCOMPARE(render.exitCode(), 0);
         const QImage page(out + QStringLiteral(".png"));
         QVERIFY(!page.isNull());
+        const QString shown = QStringLiteral(TEST_BUILD_DIR "/screenshots/analysis_pdf.png");
+        QFile::remove(shown);
+        QFile::copy(out + QStringLiteral(".png"), shown);
         // A portrait page, with the tab's picture across its top.
         QVERIFY2(page.height() > page.width(), qPrintable(QString::number(page.width())));
         QVERIFY(distinctColours(page, QRect(0, 0, page.width(), page.height() / 2)) > 50);
