@@ -77,10 +77,8 @@ public:
     bool notMapping() const { return notMapping_; }
 
     // The document parsed: stores what decoded, reports what did not.
-    void finish(QStringList& problems, QVector<bool>* stored) const
+    void finish(QStringList& problems) const
     {
-        if (stored != nullptr)
-            stored->fill(false, entries_.size());
         for (int i = 0; i < entries_.size(); ++i) {
             const EntryState& state = states_[i];
             if (state.Failed)
@@ -88,11 +86,8 @@ public:
                         ? tooManyAliasEventsFormat.arg(
                             entries_[i].Name, formatInteger(maxYamlAliasEvents))
                         : entries_[i].ProblemFormat.arg(entries_[i].Name));
-            else if (state.Decoded) {
+            else if (state.Decoded)
                 entries_[i].Commit();
-                if (stored != nullptr)
-                    (*stored)[i] = true;
-            }
         }
     }
 
@@ -534,10 +529,8 @@ Error located(const YAML::Mark& mark, const QString& format, const QString& text
 } // namespace
 
 Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
-    const QVector<YamlEntry>& entries, QStringList& problems, QVector<bool>* stored)
+    const QVector<YamlEntry>& entries, QStringList& problems)
 {
-    if (stored != nullptr)
-        stored->fill(false, entries.size());
     try {
         std::istringstream in(std::string(text.constData(), static_cast<size_t>(text.size())));
         YAML::Parser parser(in);
@@ -545,7 +538,7 @@ Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
         parser.HandleNextDocument(decoder);
         if (decoder.notMapping())
             return Error::of(notMappingText);
-        decoder.finish(problems, stored);
+        decoder.finish(problems);
     } catch (const TooDeep& e) {
         return located(e.mark, tooDeepFormat, formatInteger(maxYamlDepth));
     } catch (const YAML::Exception& e) {

@@ -70,9 +70,9 @@ struct YamlEntry {
 // one is left alone, one that does not decode adds its problem to problems
 // (in entry order), the others are stored. Of keys given twice the first
 // counts; keys no entry names are skipped. Aliases read as the value they
-// name. stored, when given, says which entries were stored. Never throws.
+// name. Never throws.
 Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
-    const QVector<YamlEntry>& entries, QStringList& problems, QVector<bool>* stored = nullptr);
+    const QVector<YamlEntry>& entries, QStringList& problems);
 
 // An entry read into *field with read(scalar, T*); the field keeps its value
 // unless the whole document parses and the value decodes.

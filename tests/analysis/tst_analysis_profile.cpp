@@ -325,52 +325,63 @@ private slots:
         QCOMPARE(changes(*again.Profile), changes(*first.Profile));
     }
 
-    // What a file within the read limit can still hold but no save could
-    // write within it: the largest such entry keeps its default and says
-    // why; the other entries load.
-    void entryThatCannotBeSavedAgainIsAProblem_data()
+    // What a file within the read limit can hold but no save could write
+    // within it loads as written. Start goes on with it: its save is logged
+    // as too large and the user's file stays byte for byte as it was.
+    void entryTooLargeToSaveAgainLoadsAndFailsTheSave_data()
     {
         QTest::addColumn<QByteArray>("yaml");
-        QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QByteArray>("logged");
         QTest::newRow("periods repeated through aliases")
             << "named: &p {name: " + QByteArray(1000, 'n') + "}\nslider_value: 45\n"
                 + repeated("periods: [", "*p", 2000, "]\n")
-            << "periods would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
+            << "2000 periods, 11 channels, text of 24, first period " + QString(1000, 'n')
+                + "||, text starts Def"
+            << QByteArray("the text would be 2018318 bytes");
         QTest::newRow("empty periods as null pairs")
             << "slider_value: 45\n" + repeated("periods: [", ":", 524000, "]\n")
-            << "periods would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
+            << "524000 periods, 11 channels, text of 24, first period ||, text starts Def"
+            << QByteArray("the text would be 1572318 bytes");
         QTest::newRow("control characters that a save escapes")
             << "slider_value: 45\nprofile_text: a" + QByteArray(400000, '\x01') + "\n"
                 + repeated("watched_channels: [", "7", 3, "]\n")
-            << "profile_text would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 3 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
-        QTest::newRow("the larger of two entries")
+            << "3 periods, 3 channels, text of 400001, first period Night|00:00|08:00, "
+               "text starts a\u0001\u0001"
+            << QByteArray("the text would be 1600376 bytes");
+        QTest::newRow("two entries that fit only one at a time")
             << "slider_value: 45\nprofile_text: a" + QByteArray(200000, '\x01') + "\n"
                 + repeated("watched_channels: [", "1", 270000, "]\n")
-            << "profile_text would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 270000 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
+            << "3 periods, 270000 channels, text of 200001, first period Night|00:00|08:00, "
+               "text starts a\u0001\u0001"
+            << QByteArray("the text would be 1340370 bytes");
     }
-    void entryThatCannotBeSavedAgainIsAProblem()
+    void entryTooLargeToSaveAgainLoadsAndFailsTheSave()
     {
         QFETCH(QByteArray, yaml);
-        QFETCH(QString, problem);
         QFETCH(QString, loaded);
+        QFETCH(QByteArray, logged);
         QVERIFY(yaml.size() <= 1048576);
-        AnalysisProfile profile;
-        const Error err = decodeAnalysisProfile(yaml, profile);
-        QCOMPARE(err.Message, problem);
-        QCOMPARE(profile.SliderValue, 45);
-        QCOMPARE(outline(profile), loaded);
-        QByteArray saved;
-        QVERIFY(!encodeAnalysisProfile(profile, &saved));
-        QVERIFY(saved.size() <= 1048576);
+        writeAll(expectedPath(), yaml);
+        const LoadedProfile first = loadAnalysisProfile();
+        QVERIFY2(!first.Err, qPrintable(first.Err.Message));
+        QCOMPARE(first.Profile->SliderValue, 45);
+        QCOMPARE(outline(*first.Profile), loaded);
+
+        TabFixture f;
+        f.tab.Profile = first.Profile;
+        StderrCapture capture;
+        storeProfileFromControls(f.tab, 10, 20);
+        const QList<QByteArray> lines = capture.text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QByteArray expected
+            = "The analysis profile was not saved: cannot write the analysis profile "
+            + expectedPath().toUtf8() + ": " + logged
+            + ", more than the 1048576 bytes that are read back";
+        QVERIFY2(lines[0].endsWith(expected), lines[0].constData());
+        QCOMPARE(readAll(expectedPath()), yaml);
+        QCOMPARE(outline(*f.tab.Profile), loaded);
+        QCOMPARE(f.tab.Profile->RangeStartHz, 10ULL);
     }
 
     // Start goes on when its save would be too large to read back: the line

@@ -438,17 +438,24 @@ private slots:
         QCOMPARE(again.Record->IntervalMs, 4000);
     }
 
-    // A name that a file of the read limit holds but no save could write
-    // within it keeps the default and says why; the interval loads.
-    void nameThatCannotBeSavedAgainIsAProblem()
+    // A name that a file within the read limit holds but no save could write
+    // within it loads as written; saving it is the error, and the user's file
+    // stays as it was.
+    void nameTooLargeToSaveAgainLoadsAndFailsTheSave()
     {
-        Settings record;
-        const Error err = decodeSettings(
-            "interval_ms: 5000\ninterface: a" + QByteArray(400000, '\x01') + "\n", record);
-        QCOMPARE(err.Message,
-            QStringLiteral("interface would make the saved settings larger than 1048576 bytes"));
-        QCOMPARE(record.Interface, QString());
-        QCOMPARE(record.IntervalMs, 5000);
+        const QByteArray file
+            = "interval_ms: 5000\ninterface: a" + QByteArray(400000, '\x01') + "\n";
+        writeAll(expectedPath(), file);
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(loaded.Record->Interface, QStringLiteral("a") + QString(400000, QChar(1)));
+        QCOMPARE(loaded.Record->IntervalMs, 5000);
+        QCOMPARE(saveSettings(loaded.Record.get()).Message,
+            "cannot write the settings file " + expectedPath()
+                + ": the text would be 1600033 bytes, more than the 1048576 bytes that are read "
+                  "back");
+        QCOMPARE(readAll(expectedPath()), file);
+        QCOMPARE(loaded.Record->Interface.size(), 400001);
     }
 
     // A save whose text the next start would refuse is an error, and the
