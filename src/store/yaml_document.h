@@ -11,8 +11,9 @@
 #include <string_view>
 
 // The deepest nesting of sequences and mappings that a document may have.
-// The YAML library parses nested collections recursively, so a document
-// nested thousands deep could otherwise exhaust the stack.
+// Nothing the program writes nests more than three deep; the bound keeps
+// what the parser and the decoder hold for each open collection small, also
+// for a file that is nothing but brackets.
 inline constexpr int maxYamlDepth = 64;
 
 // How many parser events aliases may repeat in one document. An alias costs

@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("fractional Hz") << QByteArray("optional_value_hz: 1.5\n") << "" << true;
         QTest::newRow("quoted number is a text")
             << QByteArray("slider_value: \"45\"\nrange_start_hz: '1'\n") << "" << true;
+        QTest::newRow("only the non-specific tag makes a text")
+            << QByteArray("slider_value: !!str 45\nscenario_param: ! 800\n") << "SliderValue=45"
+            << true;
         QTest::newRow("slider beyond 32 bits")
             << QByteArray("slider_value: 2147483648\n") << "" << true;
         QTest::newRow("threshold not finite")
@@ -234,6 +237,10 @@ private slots:
         QTest::newRow("channels as a mapping")
             << QByteArray("watched_channels: {a: 1}\n") << "" << true;
         QTest::newRow("invalid YAML") << QByteArray("slider_value: [unclosed\n") << "" << true;
+        QTest::newRow("null pairs in a flow list")
+            << QByteArray("slider_value: 4\nperiods: [:, :]\n") << "" << true;
+        QTest::newRow("raw control character")
+            << QByteArray("slider_value: 4\nprofile_text: a\x01b\n") << "" << true;
         QTest::newRow("tab indentation")
             << QByteArray("slider_value: 4\n\toption_a: true\n") << "" << true;
         QTest::newRow("scalar document") << QByteArray("hello\n") << "" << true;
@@ -339,22 +346,22 @@ private slots:
             << "2000 periods, 11 channels, text of 24, first period " + QString(1000, 'n')
                 + "||, text starts Def"
             << QByteArray("the text would be 2018318 bytes");
-        QTest::newRow("empty periods as null pairs")
-            << "slider_value: 45\n" + repeated("periods: [", ":", 524000, "]\n")
-            << "524000 periods, 11 channels, text of 24, first period ||, text starts Def"
-            << QByteArray("the text would be 1572318 bytes");
-        QTest::newRow("control characters that a save escapes")
-            << "slider_value: 45\nprofile_text: a" + QByteArray(400000, '\x01') + "\n"
+        QTest::newRow("periods as single pairs in a flow list")
+            << "slider_value: 45\n" + repeated("periods: [", "to: a", 150000, "]\n")
+            << "150000 periods, 11 channels, text of 24, first period ||a, text starts Def"
+            << QByteArray("the text would be 1200318 bytes");
+        QTest::newRow("tabs that a save escapes")
+            << "slider_value: 45\nprofile_text: a" + QByteArray(600000, '\t') + "b\n"
                 + repeated("watched_channels: [", "7", 3, "]\n")
-            << "3 periods, 3 channels, text of 400001, first period Night|00:00|08:00, "
-               "text starts a\u0001\u0001"
-            << QByteArray("the text would be 1600376 bytes");
+            << "3 periods, 3 channels, text of 600002, first period Night|00:00|08:00, "
+               "text starts a\t\t"
+            << QByteArray("the text would be 1200377 bytes");
         QTest::newRow("two entries that fit only one at a time")
-            << "slider_value: 45\nprofile_text: a" + QByteArray(200000, '\x01') + "\n"
+            << "slider_value: 45\nprofile_text: a" + QByteArray(300000, '\t') + "b\n"
                 + repeated("watched_channels: [", "1", 270000, "]\n")
-            << "3 periods, 270000 channels, text of 200001, first period Night|00:00|08:00, "
-               "text starts a\u0001\u0001"
-            << QByteArray("the text would be 1340370 bytes");
+            << "3 periods, 270000 channels, text of 300002, first period Night|00:00|08:00, "
+               "text starts a\t\t"
+            << QByteArray("the text would be 1140371 bytes");
     }
     void entryTooLargeToSaveAgainLoadsAndFailsTheSave()
     {
