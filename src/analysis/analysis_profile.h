@@ -57,9 +57,10 @@ Error saveAnalysisProfile(const AnalysisProfile& profile);
 ProfilePathResult analysisProfilePath();
 
 // Decodes YAML text into a profile that already holds its defaults: present
-// keys replace values, missing and unknown ones leave them. An entry that
-// would make the saved profile pass the read limit is a problem, so whatever
-// is read can be saved again. Never throws.
+// keys replace values, missing and unknown ones leave them. Whatever the
+// file holds is kept, also what a save could not write within the read
+// limit (aliases and escapes can make the saved text larger than the file):
+// that save is the error, so the user's file stays in place. Never throws.
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile);
 // Readable unless that would pass the read limit.
 Error encodeAnalysisProfile(

@@ -17,9 +17,6 @@
 namespace {
 
 const QString problemSeparator = QStringLiteral("; ");
-// %1 the key, %2 the read limit in bytes.
-const QString tooLargeToSaveFormat
-    = QStringLiteral("%1 would make the saved profile larger than %2 bytes");
 
 QByteArray key(const QString& name)
 {
@@ -190,67 +187,14 @@ QByteArray encoded(const AnalysisProfile& profile, YamlLayout layout)
     return out;
 }
 
-// Whatever a file gives must fit in a saved file again. Escapes, aliases and
-// the entries that a save always writes can make the compact form of what a
-// file within the read limit holds larger than that limit; then the largest
-// of the entries that can grow is given back its earlier value, until the
-// rest fits.
-void fitSavedSize(AnalysisProfile& profile, const AnalysisProfile& before,
-    const QVector<bool>& stored, QStringList& problems)
-{
-    enum Growing { Text, Periods, Channels, growing };
-    const int indexes[growing] = { 4, 11, 12 }; // the entries' places in field order
-    const QString* names[growing]
-        = { &profileTextKey, &profilePeriodsKey, &profileWatchedChannelsKey };
-    const auto partSize = [&profile](int part) {
-        QByteArray out;
-        if (part == Text)
-            appendTextLine(out, profileTextKey, profile.ProfileText, YamlLayout::Compact);
-        else if (part == Periods)
-            appendPeriods(out, profile.Periods, YamlLayout::Compact);
-        else
-            appendChannels(out, profile.WatchedChannels, YamlLayout::Compact);
-        return static_cast<qint64>(out.size());
-    };
-    qint64 sizes[growing];
-    qint64 total = encoded(profile, YamlLayout::Compact).size();
-    if (total <= maxReadFileBytes)
-        return;
-    for (int i = 0; i < growing; ++i)
-        sizes[i] = partSize(i);
-    bool restored[growing] = { false, false, false };
-    while (total > maxReadFileBytes) {
-        int largest = -1;
-        for (int i = 0; i < growing; ++i) {
-            if (stored[indexes[i]] && !restored[i] && (largest < 0 || sizes[i] > sizes[largest]))
-                largest = i;
-        }
-        if (largest < 0)
-            return;
-        restored[largest] = true;
-        if (largest == Text)
-            profile.ProfileText = before.ProfileText;
-        else if (largest == Periods)
-            profile.Periods = before.Periods;
-        else
-            profile.WatchedChannels = before.WatchedChannels;
-        const qint64 size = partSize(largest);
-        total += size - sizes[largest];
-        sizes[largest] = size;
-        problems.append(tooLargeToSaveFormat.arg(*names[largest], formatInteger(maxReadFileBytes)));
-    }
-}
-
 } // namespace
 
 Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
 {
-    const AnalysisProfile before = profile;
     AnalysisProfile& p = profile;
     const QStringList periodKeys
         = { profilePeriodNameKey, profilePeriodFromKey, profilePeriodToKey };
     QStringList problems;
-    QVector<bool> stored;
     const Error parsed = decodeYamlMapping(yaml, profileNotMappingText,
         {
             yamlScalarEntry(profileRangeStartKey, profileNotHzFormat, readHz, &p.RangeStartHz),
@@ -274,10 +218,9 @@ Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
             yamlListEntry(profileWatchedChannelsKey, profileNotChannelsFormat, readYamlInt32,
                 &p.WatchedChannels),
         },
-        problems, &stored);
+        problems);
     if (parsed)
         return parsed;
-    fitSavedSize(profile, before, stored, problems);
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(problemSeparator));
 }
 

@@ -20,33 +20,19 @@ const QString writeFailedFormat = QStringLiteral("cannot write the settings file
 const QString notMappingText = QStringLiteral("the settings are not a mapping");
 const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
-// %1 the key, %2 the read limit in bytes.
-const QString tooLargeToSaveFormat
-    = QStringLiteral("%1 would make the saved settings larger than %2 bytes");
 const QString entrySeparator = QStringLiteral("; ");
 
 } // namespace
 
 Error decodeSettings(const QByteArray& yaml, Settings& record)
 {
-    const Settings before = record;
     QStringList problems;
-    QVector<bool> stored;
     const Error parsed = decodeYamlMapping(yaml, notMappingText,
         { yamlScalarEntry(interfaceKey, notTextFormat, readYamlText, &record.Interface),
             yamlScalarEntry(intervalKey, notWholeNumberFormat, readYamlInt32, &record.IntervalMs) },
-        problems, &stored);
+        problems);
     if (parsed)
         return parsed;
-    // What is read must fit in the file again when it is saved: a name with
-    // many characters that a save escapes could otherwise grow past the read
-    // limit.
-    QByteArray compact;
-    const Error encoded = encodeSettings(record, &compact, YamlLayout::Compact);
-    if (stored[0] && (encoded || compact.size() > maxReadFileBytes)) {
-        record.Interface = before.Interface;
-        problems.append(tooLargeToSaveFormat.arg(interfaceKey, formatInteger(maxReadFileBytes)));
-    }
     return problems.isEmpty() ? Error::none() : Error::of(problems.join(entrySeparator));
 }
 

@@ -3,23 +3,33 @@
 #include "core/text_rules.h"
 #include "core/texts.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstring>
+#include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/exceptions.h>
-#include <yaml-cpp/parser.h>
+#include <yaml.h>
 
 namespace {
 
 const QString syntaxErrorFormat = QStringLiteral("line %1, column %2: %3");
+// %1 what the parser was reading, %2 and %3 the line and column where it began.
+const QString syntaxContextFormat = QStringLiteral(" (%1 at line %2, column %3)");
 const QString tooDeepFormat = QStringLiteral("line %1, column %2: nested deeper than %3 levels");
+const QString undefinedAnchorText = QStringLiteral("the referenced anchor is not defined");
+const QString parserFailedText = QStringLiteral("the YAML parser ran out of memory");
 // %1 the entry's name, %2 the bound.
 const QString tooManyAliasEventsFormat
     = QStringLiteral("%1 repeats more than %2 values through aliases");
 
-struct TooDeep {
-    YAML::Mark mark;
+// Anchors by the order of their definitions, from 1; 0 is no anchor.
+using AnchorId = quint32;
+
+// Where in the text something is, counted from 0 as the parser counts.
+struct Mark {
+    size_t Line = 0;
+    size_t Column = 0;
 };
 
 enum class Kind : quint8 { Null, Scalar, Alias, SequenceStart, MapStart, End, Unresolvable };
@@ -33,7 +43,7 @@ struct Event {
     Kind What = Kind::Null;
     bool Quoted = false;
     std::string_view Text;
-    YAML::anchor_t Alias = 0;
+    AnchorId Alias = 0;
     // Unresolvable because aliases repeated too much already.
     bool OverAliasBudget = false;
 };
@@ -59,7 +69,7 @@ struct AnchorRange {
 // events inside anchored nodes are kept (an alias replays them), so the
 // memory a decode takes follows the entries' values and the anchored parts
 // of the document, never the number of nodes in it.
-class MappingDecoder : public YAML::EventHandler {
+class MappingDecoder {
 public:
     explicit MappingDecoder(const QVector<YamlEntry>& entries)
         : entries_(entries)
@@ -77,10 +87,8 @@ public:
     bool notMapping() const { return notMapping_; }
 
     // The document parsed: stores what decoded, reports what did not.
-    void finish(QStringList& problems, QVector<bool>* stored) const
+    void finish(QStringList& problems) const
     {
-        if (stored != nullptr)
-            stored->fill(false, entries_.size());
         for (int i = 0; i < entries_.size(); ++i) {
             const EntryState& state = states_[i];
             if (state.Failed)
@@ -88,50 +96,33 @@ public:
                         ? tooManyAliasEventsFormat.arg(
                             entries_[i].Name, formatInteger(maxYamlAliasEvents))
                         : entries_[i].ProblemFormat.arg(entries_[i].Name));
-            else if (state.Decoded) {
+            else if (state.Decoded)
                 entries_[i].Commit();
-                if (stored != nullptr)
-                    (*stored)[i] = true;
-            }
         }
     }
 
-    void OnDocumentStart(const YAML::Mark&) override { }
-    void OnDocumentEnd() override { }
-
-    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override
+    void null(AnchorId anchor)
     {
         keepLeaf(Kind::Null, false, std::string_view(), 0, anchor);
         deliver(Event { Kind::Null, false, {}, 0, false });
     }
 
-    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override
+    void alias(AnchorId anchor)
     {
         keepLeaf(Kind::Alias, false, std::string_view(), anchor, 0);
         deliver(Event { Kind::Alias, false, {}, anchor, false });
     }
 
-    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
-        const std::string& value) override
+    void scalar(std::string_view value, bool quoted, AnchorId anchor)
     {
-        const bool quoted = tag == "!";
         keepLeaf(Kind::Scalar, quoted, value, 0, anchor);
         deliver(Event { Kind::Scalar, quoted, value, 0, false });
     }
 
-    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
-        YAML::EmitterStyle::value) override
-    {
-        open(mark, Kind::SequenceStart, anchor);
-    }
-    void OnSequenceEnd() override { close(); }
-
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
-        YAML::EmitterStyle::value) override
-    {
-        open(mark, Kind::MapStart, anchor);
-    }
-    void OnMapEnd() override { close(); }
+    // False: the collection would be nested deeper than maxYamlDepth.
+    bool sequenceStart(AnchorId anchor) { return open(Kind::SequenceStart, anchor); }
+    bool mappingStart(AnchorId anchor) { return open(Kind::MapStart, anchor); }
+    void end() { close(); }
 
 private:
     struct EntryState {
@@ -152,7 +143,7 @@ private:
     // A collection as the parser reports it: its anchor and where its start
     // was kept, if it was.
     struct Open {
-        YAML::anchor_t Anchor;
+        AnchorId Anchor;
         qint64 KeptAt;
     };
 
@@ -160,8 +151,7 @@ private:
 
     bool keeping() const { return anchoredOpen_ > 0; }
 
-    void keepLeaf(
-        Kind what, bool quoted, std::string_view text, YAML::anchor_t alias, YAML::anchor_t anchor)
+    void keepLeaf(Kind what, bool quoted, std::string_view text, AnchorId alias, AnchorId anchor)
     {
         if (!keeping() && anchor == 0)
             return;
@@ -177,19 +167,17 @@ private:
             rangeOf(anchor) = { at, at + 1, true };
     }
 
-    AnchorRange& rangeOf(YAML::anchor_t anchor)
+    AnchorRange& rangeOf(AnchorId anchor)
     {
         if (anchor >= ranges_.size())
             ranges_.resize(anchor + 1);
         return ranges_[anchor];
     }
 
-    // Every collection is announced before the parser descends into it, so
-    // the depth bound stops the parser's recursion in time.
-    void open(const YAML::Mark& mark, Kind what, YAML::anchor_t anchor)
+    bool open(Kind what, AnchorId anchor)
     {
         if (static_cast<int>(open_.size()) >= maxYamlDepth)
-            throw TooDeep { mark };
+            return false;
         if (anchor != 0)
             ++anchoredOpen_;
         qint64 keptAt = -1;
@@ -201,6 +189,7 @@ private:
         }
         open_.push_back({ anchor, keptAt });
         deliver(Event { what, false, {}, 0, false });
+        return true;
     }
 
     void close()
@@ -222,7 +211,7 @@ private:
     // An alias in a place whose value is read: the events of the node it
     // names, or one that no reader takes when that node has not ended (an
     // alias inside its own anchor) or aliases have repeated too much.
-    void replay(YAML::anchor_t anchor)
+    void replay(AnchorId anchor)
     {
         if (anchor >= ranges_.size() || !ranges_[anchor].Complete) {
             deliver(Event { Kind::Unresolvable, false, {}, 0, false });
@@ -253,7 +242,7 @@ private:
     }
 
     // The text of a scalar that an alias names, for a key.
-    bool aliasText(YAML::anchor_t anchor, std::string_view* text) const
+    bool aliasText(AnchorId anchor, std::string_view* text) const
     {
         if (anchor >= ranges_.size() || !ranges_[anchor].Complete)
             return false;
@@ -525,33 +514,202 @@ private:
     qint64 aliasEvents_ = 0;
 };
 
-Error located(const YAML::Mark& mark, const QString& format, const QString& text)
+Error located(const Mark& mark, const QString& format, const QString& text)
 {
-    return Error::of(
-        format.arg(formatInteger(mark.line + 1), formatInteger(mark.column + 1), text));
+    return Error::of(format.arg(formatInteger(static_cast<qint64>(mark.Line + 1)),
+        formatInteger(static_cast<qint64>(mark.Column + 1)), text));
+}
+
+Mark markOf(const yaml_mark_t& mark)
+{
+    return { mark.line, mark.column };
+}
+
+// The parser's reader reports a byte offset only: the line and column of it,
+// with characters counted as the parser counts them.
+Mark markAtOffset(const QByteArray& text, size_t offset)
+{
+    Mark mark;
+    const size_t end = std::min(offset, static_cast<size_t>(text.size()));
+    for (size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<int>(i)]);
+        const bool crlf = c == '\r' && i + 1 < end && text[static_cast<int>(i + 1)] == '\n';
+        if ((c == '\n' || c == '\r') && !crlf) {
+            ++mark.Line;
+            mark.Column = 0;
+        } else if ((c & 0xc0) != 0x80 && !crlf) {
+            ++mark.Column;
+        }
+    }
+    return mark;
+}
+
+Error syntaxError(const yaml_parser_t& parser, const QByteArray& text)
+{
+    if (parser.error == YAML_MEMORY_ERROR || parser.problem == nullptr)
+        return Error::of(parserFailedText);
+    const QString problem = QString::fromUtf8(parser.problem);
+    if (parser.error == YAML_READER_ERROR)
+        return located(markAtOffset(text, parser.problem_offset), syntaxErrorFormat, problem);
+    QString context;
+    if (parser.context != nullptr)
+        context = syntaxContextFormat.arg(QString::fromUtf8(parser.context),
+            formatInteger(static_cast<qint64>(parser.context_mark.line + 1)),
+            formatInteger(static_cast<qint64>(parser.context_mark.column + 1)));
+    return located(markOf(parser.problem_mark), syntaxErrorFormat, problem + context);
+}
+
+// The parser and each of its events are freed on every way out.
+class Parser {
+public:
+    explicit Parser(const QByteArray& text)
+    {
+        ready_ = yaml_parser_initialize(&parser_) != 0;
+        if (ready_)
+            yaml_parser_set_input_string(&parser_,
+                reinterpret_cast<const unsigned char*>(text.constData()),
+                static_cast<size_t>(text.size()));
+    }
+    ~Parser()
+    {
+        if (ready_)
+            yaml_parser_delete(&parser_);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    bool ready() const { return ready_; }
+    const yaml_parser_t& state() const { return parser_; }
+    bool next(yaml_event_t* event) { return yaml_parser_parse(&parser_, event) != 0; }
+
+private:
+    yaml_parser_t parser_;
+    bool ready_ = false;
+};
+
+class ParsedEvent {
+public:
+    ParsedEvent() { std::memset(&event_, 0, sizeof event_); }
+    ~ParsedEvent() { yaml_event_delete(&event_); }
+    ParsedEvent(const ParsedEvent&) = delete;
+    ParsedEvent& operator=(const ParsedEvent&) = delete;
+
+    yaml_event_t* get() { return &event_; }
+
+private:
+    yaml_event_t event_;
+};
+
+// Anchor names as ids: a name defined again names its latest node from there
+// on, as YAML has it.
+class AnchorNames {
+public:
+    AnchorId define(const yaml_char_t* name)
+    {
+        if (name == nullptr)
+            return 0;
+        const AnchorId id = ++last_;
+        ids_[reinterpret_cast<const char*>(name)] = id;
+        return id;
+    }
+    // 0 for a name that nothing defined yet.
+    AnchorId find(const yaml_char_t* name) const
+    {
+        const auto found = ids_.find(reinterpret_cast<const char*>(name));
+        return found == ids_.end() ? 0 : found->second;
+    }
+
+private:
+    std::unordered_map<std::string, AnchorId> ids_;
+    AnchorId last_ = 0;
+};
+
+bool isNullText(std::string_view text)
+{
+    return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
+}
+
+// A quoted or block scalar carries the non-specific tag "!", as does one
+// tagged "!" itself: such a scalar is a text even when it looks like a
+// number. An explicit tag such as "!!str" is not: the scalar reads as it
+// is written.
+bool isTextScalar(const yaml_event_t& event)
+{
+    const auto& scalar = event.data.scalar;
+    if (scalar.tag == nullptr)
+        return scalar.style != YAML_PLAIN_SCALAR_STYLE;
+    return std::strcmp(reinterpret_cast<const char*>(scalar.tag), "!") == 0;
+}
+
+// Feeds the decoder the events of the first document; later documents are
+// never parsed.
+Error feed(const QByteArray& text, MappingDecoder& decoder)
+{
+    Parser parser(text);
+    if (!parser.ready())
+        return Error::of(parserFailedText);
+    AnchorNames anchors;
+    for (;;) {
+        ParsedEvent parsed;
+        if (!parser.next(parsed.get()))
+            return syntaxError(parser.state(), text);
+        const yaml_event_t& e = *parsed.get();
+        switch (e.type) {
+        case YAML_DOCUMENT_END_EVENT:
+        case YAML_STREAM_END_EVENT:
+            return Error::none();
+        case YAML_ALIAS_EVENT: {
+            const AnchorId id = anchors.find(e.data.alias.anchor);
+            if (id == 0)
+                return located(markOf(e.start_mark), syntaxErrorFormat, undefinedAnchorText);
+            decoder.alias(id);
+            break;
+        }
+        case YAML_SCALAR_EVENT: {
+            const AnchorId id = anchors.define(e.data.scalar.anchor);
+            const std::string_view value(
+                reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+            const bool plain
+                = e.data.scalar.tag == nullptr && e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
+            if (plain && isNullText(value))
+                decoder.null(id);
+            else
+                decoder.scalar(value, isTextScalar(e), id);
+            break;
+        }
+        case YAML_SEQUENCE_START_EVENT:
+            if (!decoder.sequenceStart(anchors.define(e.data.sequence_start.anchor)))
+                return located(markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth));
+            break;
+        case YAML_MAPPING_START_EVENT:
+            if (!decoder.mappingStart(anchors.define(e.data.mapping_start.anchor)))
+                return located(markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth));
+            break;
+        case YAML_SEQUENCE_END_EVENT:
+        case YAML_MAPPING_END_EVENT:
+            decoder.end();
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace
 
 Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
-    const QVector<YamlEntry>& entries, QStringList& problems, QVector<bool>* stored)
+    const QVector<YamlEntry>& entries, QStringList& problems)
 {
-    if (stored != nullptr)
-        stored->fill(false, entries.size());
     try {
-        std::istringstream in(std::string(text.constData(), static_cast<size_t>(text.size())));
-        YAML::Parser parser(in);
         MappingDecoder decoder(entries);
-        parser.HandleNextDocument(decoder);
+        const Error parsed = feed(text, decoder);
+        if (parsed)
+            return parsed;
         if (decoder.notMapping())
             return Error::of(notMappingText);
-        decoder.finish(problems, stored);
-    } catch (const TooDeep& e) {
-        return located(e.mark, tooDeepFormat, formatInteger(maxYamlDepth));
-    } catch (const YAML::Exception& e) {
-        return located(e.mark, syntaxErrorFormat, QString::fromStdString(e.msg));
+        decoder.finish(problems);
     } catch (const std::exception& e) {
-        return Error::of(QString::fromStdString(e.what()));
+        return Error::of(QString::fromUtf8(e.what()));
     }
     return Error::none();
 }

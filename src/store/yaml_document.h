@@ -11,8 +11,9 @@
 #include <string_view>
 
 // The deepest nesting of sequences and mappings that a document may have.
-// The YAML library parses nested collections recursively, so a document
-// nested thousands deep could otherwise exhaust the stack.
+// Nothing the program writes nests more than three deep; the bound keeps
+// what the parser and the decoder hold for each open collection small, also
+// for a file that is nothing but brackets.
 inline constexpr int maxYamlDepth = 64;
 
 // How many parser events aliases may repeat in one document. An alias costs
@@ -70,9 +71,9 @@ struct YamlEntry {
 // one is left alone, one that does not decode adds its problem to problems
 // (in entry order), the others are stored. Of keys given twice the first
 // counts; keys no entry names are skipped. Aliases read as the value they
-// name. stored, when given, says which entries were stored. Never throws.
+// name. Never throws.
 Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
-    const QVector<YamlEntry>& entries, QStringList& problems, QVector<bool>* stored = nullptr);
+    const QVector<YamlEntry>& entries, QStringList& problems);
 
 // An entry read into *field with read(scalar, T*); the field keeps its value
 // unless the whole document parses and the value decodes.

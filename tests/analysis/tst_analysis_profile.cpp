@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("fractional Hz") << QByteArray("optional_value_hz: 1.5\n") << "" << true;
         QTest::newRow("quoted number is a text")
             << QByteArray("slider_value: \"45\"\nrange_start_hz: '1'\n") << "" << true;
+        QTest::newRow("only the non-specific tag makes a text")
+            << QByteArray("slider_value: !!str 45\nscenario_param: ! 800\n") << "SliderValue=45"
+            << true;
         QTest::newRow("slider beyond 32 bits")
             << QByteArray("slider_value: 2147483648\n") << "" << true;
         QTest::newRow("threshold not finite")
@@ -234,6 +237,10 @@ private slots:
         QTest::newRow("channels as a mapping")
             << QByteArray("watched_channels: {a: 1}\n") << "" << true;
         QTest::newRow("invalid YAML") << QByteArray("slider_value: [unclosed\n") << "" << true;
+        QTest::newRow("null pairs in a flow list")
+            << QByteArray("slider_value: 4\nperiods: [:, :]\n") << "" << true;
+        QTest::newRow("raw control character")
+            << QByteArray("slider_value: 4\nprofile_text: a\x01b\n") << "" << true;
         QTest::newRow("tab indentation")
             << QByteArray("slider_value: 4\n\toption_a: true\n") << "" << true;
         QTest::newRow("scalar document") << QByteArray("hello\n") << "" << true;
@@ -325,52 +332,63 @@ private slots:
         QCOMPARE(changes(*again.Profile), changes(*first.Profile));
     }
 
-    // What a file within the read limit can still hold but no save could
-    // write within it: the largest such entry keeps its default and says
-    // why; the other entries load.
-    void entryThatCannotBeSavedAgainIsAProblem_data()
+    // What a file within the read limit can hold but no save could write
+    // within it loads as written. Start goes on with it: its save is logged
+    // as too large and the user's file stays byte for byte as it was.
+    void entryTooLargeToSaveAgainLoadsAndFailsTheSave_data()
     {
         QTest::addColumn<QByteArray>("yaml");
-        QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QByteArray>("logged");
         QTest::newRow("periods repeated through aliases")
             << "named: &p {name: " + QByteArray(1000, 'n') + "}\nslider_value: 45\n"
                 + repeated("periods: [", "*p", 2000, "]\n")
-            << "periods would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
-        QTest::newRow("empty periods as null pairs")
-            << "slider_value: 45\n" + repeated("periods: [", ":", 524000, "]\n")
-            << "periods would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 11 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
-        QTest::newRow("control characters that a save escapes")
-            << "slider_value: 45\nprofile_text: a" + QByteArray(400000, '\x01') + "\n"
+            << "2000 periods, 11 channels, text of 24, first period " + QString(1000, 'n')
+                + "||, text starts Def"
+            << QByteArray("the text would be 2018318 bytes");
+        QTest::newRow("periods as single pairs in a flow list")
+            << "slider_value: 45\n" + repeated("periods: [", "to: a", 150000, "]\n")
+            << "150000 periods, 11 channels, text of 24, first period ||a, text starts Def"
+            << QByteArray("the text would be 1200318 bytes");
+        QTest::newRow("tabs that a save escapes")
+            << "slider_value: 45\nprofile_text: a" + QByteArray(600000, '\t') + "b\n"
                 + repeated("watched_channels: [", "7", 3, "]\n")
-            << "profile_text would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 3 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
-        QTest::newRow("the larger of two entries")
-            << "slider_value: 45\nprofile_text: a" + QByteArray(200000, '\x01') + "\n"
+            << "3 periods, 3 channels, text of 600002, first period Night|00:00|08:00, "
+               "text starts a\t\t"
+            << QByteArray("the text would be 1200377 bytes");
+        QTest::newRow("two entries that fit only one at a time")
+            << "slider_value: 45\nprofile_text: a" + QByteArray(300000, '\t') + "b\n"
                 + repeated("watched_channels: [", "1", 270000, "]\n")
-            << "profile_text would make the saved profile larger than 1048576 bytes"
-            << "3 periods, 270000 channels, text of 24, first period Night|00:00|08:00, "
-               "text starts Def";
+            << "3 periods, 270000 channels, text of 300002, first period Night|00:00|08:00, "
+               "text starts a\t\t"
+            << QByteArray("the text would be 1140371 bytes");
     }
-    void entryThatCannotBeSavedAgainIsAProblem()
+    void entryTooLargeToSaveAgainLoadsAndFailsTheSave()
     {
         QFETCH(QByteArray, yaml);
-        QFETCH(QString, problem);
         QFETCH(QString, loaded);
+        QFETCH(QByteArray, logged);
         QVERIFY(yaml.size() <= 1048576);
-        AnalysisProfile profile;
-        const Error err = decodeAnalysisProfile(yaml, profile);
-        QCOMPARE(err.Message, problem);
-        QCOMPARE(profile.SliderValue, 45);
-        QCOMPARE(outline(profile), loaded);
-        QByteArray saved;
-        QVERIFY(!encodeAnalysisProfile(profile, &saved));
-        QVERIFY(saved.size() <= 1048576);
+        writeAll(expectedPath(), yaml);
+        const LoadedProfile first = loadAnalysisProfile();
+        QVERIFY2(!first.Err, qPrintable(first.Err.Message));
+        QCOMPARE(first.Profile->SliderValue, 45);
+        QCOMPARE(outline(*first.Profile), loaded);
+
+        TabFixture f;
+        f.tab.Profile = first.Profile;
+        StderrCapture capture;
+        storeProfileFromControls(f.tab, 10, 20);
+        const QList<QByteArray> lines = capture.text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QByteArray expected
+            = "The analysis profile was not saved: cannot write the analysis profile "
+            + expectedPath().toUtf8() + ": " + logged
+            + ", more than the 1048576 bytes that are read back";
+        QVERIFY2(lines[0].endsWith(expected), lines[0].constData());
+        QCOMPARE(readAll(expectedPath()), yaml);
+        QCOMPARE(outline(*f.tab.Profile), loaded);
+        QCOMPARE(f.tab.Profile->RangeStartHz, 10ULL);
     }
 
     // Start goes on when its save would be too large to read back: the line

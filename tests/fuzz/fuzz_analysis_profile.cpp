@@ -1,10 +1,24 @@
 #include "analysis/analysis_profile.h"
 #include "platform/file_read.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
+// The file that a save too large to be read back must leave in place.
+const QByteArray keptFile = "slider_value: 45\n";
+const QString tooLargeEnding = QStringLiteral("bytes that are read back");
+
+QByteArray fileText()
+{
+    QFile file(analysisProfilePath().Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
 {
@@ -25,14 +39,11 @@ bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
 
 // Whatever was decoded is written in layout and read back unchanged, into a
 // profile whose own values all differ from it.
-void checkReadBack(const AnalysisProfile& profile, YamlLayout layout, size_t size)
+void checkReadBack(const AnalysisProfile& profile, YamlLayout layout)
 {
     QByteArray encoded;
     if (encodeAnalysisProfile(profile, &encoded, layout))
         return;
-    // What was read within the read limit is written within it.
-    if (size <= static_cast<size_t>(maxReadFileBytes) && encoded.size() > maxReadFileBytes)
-        __builtin_trap();
     AnalysisProfile reread;
     reread.RangeStartHz = ~profile.RangeStartHz;
     reread.RangeEndHz = ~profile.RangeEndHz;
@@ -51,14 +62,41 @@ void checkReadBack(const AnalysisProfile& profile, YamlLayout layout, size_t siz
         __builtin_trap();
 }
 
+// A file within the read limit can hold more than a save writes within it
+// (aliases repeat, escapes grow). Such a save is an error and the file in
+// place stays.
+void checkOversizedSave(const AnalysisProfile& profile)
+{
+    QByteArray encoded;
+    if (encodeAnalysisProfile(profile, &encoded) || encoded.size() <= maxReadFileBytes)
+        return;
+    const Error saved = saveAnalysisProfile(profile);
+    if (!saved.Message.endsWith(tooLargeEnding) || fileText() != keptFile)
+        __builtin_trap();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Saves go into it while the process lives; it goes with the process.
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString path = analysisProfilePath().Path;
+    QFile file(path);
+    if (!config.isValid() || !QDir().mkpath(QFileInfo(path).path())
+        || !file.open(QIODevice::WriteOnly) || file.write(keptFile) != keptFile.size())
+        __builtin_trap();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray yaml(reinterpret_cast<const char*>(data), static_cast<int>(size));
     AnalysisProfile profile;
     decodeAnalysisProfile(yaml, profile);
-    checkReadBack(profile, YamlLayout::Readable, size);
-    checkReadBack(profile, YamlLayout::Compact, size);
+    checkReadBack(profile, YamlLayout::Readable);
+    checkReadBack(profile, YamlLayout::Compact);
+    checkOversizedSave(profile);
     return 0;
 }

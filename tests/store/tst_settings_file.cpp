@@ -64,6 +64,9 @@ private slots:
         QTest::newRow("aliases read as what they name")
             << QByteArray("names: [&n wlan9, &m 4000]\ninterface: *n\ninterval_ms: *m\n") << "wlan9"
             << 4000 << false;
+        QTest::newRow("an anchor defined again names its latest node")
+            << QByteArray("a: &n 1000\ninterval_ms: *n\nb: &n wlan2\ninterface: *n\n") << "wlan2"
+            << 1000 << false;
         QTest::newRow("only the first document counts")
             << QByteArray("interval_ms: 2000\n---\ninterval_ms: [\n") << "" << 2000 << false;
         QTest::newRow("deep flow nesting") << QByteArray(100000, '[') << "" << 3000 << true;
@@ -89,6 +92,39 @@ private slots:
         QCOMPARE(err.isError(), fails);
         QCOMPARE(record.Interface, interface);
         QCOMPARE(record.IntervalMs, interval);
+    }
+
+    // Where a file goes wrong is said in lines and characters from 1, also
+    // where the reader stops at bytes that are not UTF-8. The problem texts
+    // are the YAML parser's own.
+    void syntaxErrorsSayWhere_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unclosed flow list") << QByteArray("interface: [unclosed\n")
+                                            << "line 2, column 1: did not find expected ',' or "
+                                               "']' (while parsing a flow sequence at line 1, "
+                                               "column 12)";
+        QTest::newRow("not UTF-8 after a letter of two bytes")
+            << QByteArray("interval_ms: 5\ninterface: caf\xc3\xa9 \xff\n")
+            << "line 2, column 17: invalid leading UTF-8 octet";
+        QTest::newRow("control character at a line start") << QByteArray(
+            "interval_ms: 5\r\n\x7f\n") << "line 2, column 1: control characters are not allowed";
+        QTest::newRow("alias to no anchor")
+            << QByteArray("interval_ms: 5\ninterface: *nowhere\n")
+            << "line 2, column 12: the referenced anchor is not defined";
+        QTest::newRow("nested one level too deep")
+            << "interface: x\nnested: " + QByteArray(64, '[') + QByteArray(64, ']') + "\n"
+            << "line 2, column 72: nested deeper than 64 levels";
+    }
+    void syntaxErrorsSayWhere()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, message);
+        Settings record;
+        QCOMPARE(decodeSettings(yaml, record).Message, message);
+        QCOMPARE(record.Interface, QString());
+        QCOMPARE(record.IntervalMs, 3000);
     }
 
     void survivesBadYaml_data()
@@ -438,17 +474,25 @@ private slots:
         QCOMPARE(again.Record->IntervalMs, 4000);
     }
 
-    // A name that a file of the read limit holds but no save could write
-    // within it keeps the default and says why; the interval loads.
-    void nameThatCannotBeSavedAgainIsAProblem()
+    // A name that a file within the read limit holds but no save could write
+    // within it loads as written; saving it is the error, and the user's file
+    // stays as it was.
+    void nameTooLargeToSaveAgainLoadsAndFailsTheSave()
     {
-        Settings record;
-        const Error err = decodeSettings(
-            "interval_ms: 5000\ninterface: a" + QByteArray(400000, '\x01') + "\n", record);
-        QCOMPARE(err.Message,
-            QStringLiteral("interface would make the saved settings larger than 1048576 bytes"));
-        QCOMPARE(record.Interface, QString());
-        QCOMPARE(record.IntervalMs, 5000);
+        const QByteArray file
+            = "interval_ms: 5000\ninterface: a" + QByteArray(600000, '\t') + "b\n";
+        writeAll(expectedPath(), file);
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(loaded.Record->Interface,
+            QStringLiteral("a") + QString(600000, QLatin1Char('\t')) + QStringLiteral("b"));
+        QCOMPARE(loaded.Record->IntervalMs, 5000);
+        QCOMPARE(saveSettings(loaded.Record.get()).Message,
+            "cannot write the settings file " + expectedPath()
+                + ": the text would be 1200034 bytes, more than the 1048576 bytes that are read "
+                  "back");
+        QCOMPARE(readAll(expectedPath()), file);
+        QCOMPARE(loaded.Record->Interface.size(), 600002);
     }
 
     // A save whose text the next start would refuse is an error, and the
