@@ -1,10 +1,7 @@
 #include "analysis/analysis_profile.h"
+#include "kept_file.h"
 #include "platform/file_read.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,13 +9,6 @@ namespace {
 
 // The file that a save too large to be read back must leave in place.
 const QByteArray keptFile = "slider_value: 45\n";
-const QString tooLargeEnding = QStringLiteral("bytes that are read back");
-
-QByteArray fileText()
-{
-    QFile file(analysisProfilePath().Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
 {
@@ -71,7 +61,7 @@ void checkOversizedSave(const AnalysisProfile& profile)
     if (encodeAnalysisProfile(profile, &encoded) || encoded.size() <= maxReadFileBytes)
         return;
     const Error saved = saveAnalysisProfile(profile);
-    if (!saved.Message.endsWith(tooLargeEnding) || fileText() != keptFile)
+    if (!saved.Message.endsWith(tooLargeEnding) || fileText(analysisProfilePath().Path) != keptFile)
         __builtin_trap();
 }
 
@@ -79,14 +69,7 @@ void checkOversizedSave(const AnalysisProfile& profile)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Saves go into it while the process lives; it goes with the process.
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const QString path = analysisProfilePath().Path;
-    QFile file(path);
-    if (!config.isValid() || !QDir().mkpath(QFileInfo(path).path())
-        || !file.open(QIODevice::WriteOnly) || file.write(keptFile) != keptFile.size())
-        __builtin_trap();
+    prepareKeptFile(keptFile, [] { return analysisProfilePath().Path; });
     return 0;
 }
 

@@ -1,11 +1,8 @@
 #include "core/settings.h"
+#include "kept_file.h"
 #include "platform/file_read.h"
 #include "store/settings_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,13 +10,6 @@ namespace {
 
 // The file that a save too large to be read back must leave in place.
 const QByteArray keptFile = "interface: kept\ninterval_ms: 4000\n";
-const QString tooLargeEnding = QStringLiteral("bytes that are read back");
-
-QByteArray fileText()
-{
-    QFile file(settingsPath().Path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Whatever was decoded is written in layout and read back unchanged.
 void checkReadBack(const Settings& record, YamlLayout layout)
@@ -43,7 +33,7 @@ void checkOversizedSave(const Settings& record)
     if (encodeSettings(toSave, &encoded) || encoded.size() <= maxReadFileBytes)
         return;
     const Error saved = saveSettings(&toSave);
-    if (!saved.Message.endsWith(tooLargeEnding) || fileText() != keptFile)
+    if (!saved.Message.endsWith(tooLargeEnding) || fileText(settingsPath().Path) != keptFile)
         __builtin_trap();
 }
 
@@ -51,14 +41,7 @@ void checkOversizedSave(const Settings& record)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Saves go into it while the process lives; it goes with the process.
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const QString path = settingsPath().Path;
-    QFile file(path);
-    if (!config.isValid() || !QDir().mkpath(QFileInfo(path).path())
-        || !file.open(QIODevice::WriteOnly) || file.write(keptFile) != keptFile.size())
-        __builtin_trap();
+    prepareKeptFile(keptFile, [] { return settingsPath().Path; });
     return 0;
 }
 
