@@ -272,7 +272,6 @@ inline const QString channelCellFormat = QStringLiteral("ch %1");
 
 inline const QString imageNamePattern = QStringLiteral("wifi-analysis-%1.png");
 inline const QString imageSuccessFormat = QStringLiteral("Image saved to %1");
-// %1 says why, naming the file.
 inline const QString imageFailureText = QStringLiteral("The image could not be saved.");
 // The reason goes to the log, so the status bar keeps its fixed text.
 inline const QString imageFailureLogFormat = QStringLiteral("The image could not be saved: %1");

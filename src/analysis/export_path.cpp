@@ -1,9 +1,8 @@
 #include "analysis/export_path.h"
 
 #include "analysis/analysis_texts.h"
-#include "platform/write_target.h"
-
 #include "platform/user_dirs.h"
+#include "platform/write_target.h"
 #include "store/csv_scan_log.h"
 #include "store/file_write.h"
 

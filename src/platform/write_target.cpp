@@ -7,11 +7,9 @@
 #include "platform/posix_descriptor.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #endif
 
 namespace {
