@@ -19,31 +19,56 @@ constexpr double powerPerDb = 0.23025850929940456840; // ln(10) / 10
 constexpr double dbPerDecade = 10;
 constexpr double twoPi = 6.28318530717958647692;
 
-// A carrier sits at a share of the range, drifts around it and may come and go.
+// The simulated signals are on for the first carrierOnS of each spell of
+// carrierOnS + carrierOffS, from the start. While they are on every sweep
+// raises findings, each of which replaces the tab's message; while they are
+// off none does, so the badge goes back to idle and a message stays readable.
+constexpr double carrierOnS = 4;
+constexpr double carrierOffS = 4;
+
+// The simulation's clock advances one period per sweep rather than with the
+// wall clock, so a spell is the same number of sweeps however long the
+// hand-offs to a busy GUI thread take.
+constexpr double msPerSecond = 1000;
+
+// A carrier sits at a share of the range and may drift around it.
 struct Carrier {
     double Position; // share of the range, 0 to 1
     double DriftShare; // how far it wanders, as a share of the range
     double DriftPeriodS;
     double LevelDbm;
     double WidthShare; // spread, as a share of the range
-    double OnPeriodS; // 0: always on; else on for the first half of each period
 };
 
+// The first, the strongest, stays put: its wandering top would make the strongest point
+// of the kept sweeps move, which the unstable-peak check reports for as long
+// as those sweeps stay in the history, well into the next quiet spell.
 constexpr Carrier carriers[] = {
-    { 0.12, 0.015, 40, -52, 0.012, 0 },
-    { 0.37, 0.010, 25, -63, 0.020, 0 },
-    { 0.64, 0.020, 60, -70, 0.015, 0 },
-    { 0.85, 0.000, 1, -58, 0.010, 12 },
+    { 0.12, 0.000, 1, -52, 0.012 },
+    { 0.37, 0.010, 25, -63, 0.020 },
+    { 0.64, 0.020, 60, -70, 0.015 },
+    { 0.85, 0.000, 1, -58, 0.010 },
 };
 
-bool carrierOn(const Carrier& c, double seconds)
+// Never off, and too weak for the excess and strong-point checks. Over noise
+// alone the strongest point of a quiet sweep would jump from sweep to sweep,
+// which is an unstable peak; this one holds it in place.
+constexpr Carrier steadySignal = { 0.75, 0.000, 1, -84, 0.002 };
+
+bool carriersOn(double seconds)
 {
-    return c.OnPeriodS <= 0 || std::fmod(seconds, c.OnPeriodS) < c.OnPeriodS / 2;
+    return std::fmod(seconds, carrierOnS + carrierOffS) < carrierOnS;
 }
 
 double carrierCentre(const Carrier& c, double seconds)
 {
     return c.Position + c.DriftShare * std::sin(twoPi * seconds / c.DriftPeriodS);
+}
+
+double carrierPowerMw(const Carrier& c, double share, double seconds)
+{
+    const double distance = (share - carrierCentre(c, seconds)) / c.WidthShare;
+    return std::exp(powerPerDb * c.LevelDbm - distance * distance);
 }
 
 quint64 pointFrequency(quint64 start, quint64 span, int index, int points)
@@ -68,11 +93,9 @@ void runProducer(std::shared_ptr<AnalysisWorkerCallbacks> callbacks,
 {
     if (callbacks->OnStatus)
         callbacks->OnStatus(simulatedSweepsStatus);
-    const auto started = std::chrono::steady_clock::now();
     quint32 seed = 1;
-    while (!producer->StopRequested) {
-        const double seconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (qint64 sweep = 0; !producer->StopRequested; ++sweep) {
+        const double seconds = double(sweep) * options.PeriodMs / msPerSecond;
         FrequencyList frequencies;
         LevelList levels;
         simulateSweep(options, seconds, seed++, frequencies, levels);
@@ -137,18 +160,17 @@ void simulateSweep(const SimulatedSweepsOptions& options, double seconds, quint3
     const quint64 span = options.EndHz > options.StartHz ? options.EndHz - options.StartHz : 0;
     std::minstd_rand random(seed);
     std::uniform_real_distribution<double> noise(-noiseSpreadDb, noiseSpreadDb);
+    const bool on = carriersOn(seconds);
     frequencies.resize(points);
     levels.resize(points);
     for (int i = 0; i < points; ++i) {
         frequencies[i] = pointFrequency(options.StartHz, span, i, points);
         const double share = points < 2 ? 0 : double(i) / double(points - 1);
         double powerMw = std::exp(powerPerDb * (noiseFloorDbm + noise(random)));
-        for (const Carrier& c : carriers) {
-            if (!carrierOn(c, seconds))
-                continue;
-            const double distance = (share - carrierCentre(c, seconds)) / c.WidthShare;
-            powerMw += std::exp(powerPerDb * c.LevelDbm - distance * distance);
-        }
+        powerMw += carrierPowerMw(steadySignal, share, seconds);
+        if (on)
+            for (const Carrier& c : carriers)
+                powerMw += carrierPowerMw(c, share, seconds);
         levels[i] = dbPerDecade * std::log10(powerMw);
     }
 }

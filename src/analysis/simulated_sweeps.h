@@ -42,6 +42,7 @@ std::shared_ptr<SimulatedSweeps> startSimulatedSweeps(
 // Does not wait: the producer may be blocked in a hand-off to this very thread.
 void stopSimulatedSweeps(SimulatedSweeps& producer);
 
-// One simulated sweep, seconds after the producer started.
+// One simulated sweep at a time of the simulation: the producer's sweep n is
+// at n periods. Its carriers are on for 4 s, then off for 4 s, and so on.
 void simulateSweep(const SimulatedSweepsOptions& options, double seconds, quint32 seed,
     FrequencyList& frequencies, LevelList& levels);

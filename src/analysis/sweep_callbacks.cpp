@@ -53,6 +53,12 @@ void postWorkerError(AnalysisTab* tab, const Error& error)
 
 void applyWorkerSweepOnGui(AnalysisTab& tab, FrequencyList frequencies, LevelList levels)
 {
+    // The Wi-Fi mode analyses each scan. A producer's sweep between two scans
+    // would replace the scan's bars, waterfall row and findings with its own,
+    // so the producer goes on and its sweeps count again once the default
+    // mode is back.
+    if (tab.WiFiMode)
+        return;
     analysisTick(tab, std::move(frequencies), std::move(levels));
 }
 

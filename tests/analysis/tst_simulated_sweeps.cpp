@@ -6,6 +6,10 @@
 #include "analysis/simulated_sweeps.h"
 #include "analysis/sweep_callbacks.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
 #include <QtTest>
@@ -15,6 +19,32 @@ class TestSimulatedSweeps : public QObject {
     Q_OBJECT
 
     AnalysisFixture Fixture;
+
+    static constexpr int halfMinuteSweeps = 120;
+    static constexpr double secondsPerSweep = 0.25;
+
+    // Ends the producer however the test ends: its thread holds the tab.
+    struct ProducerScope {
+        std::shared_ptr<SimulatedSweeps> Sweeps;
+        ~ProducerScope()
+        {
+            stopSimulatedSweeps(*Sweeps);
+            // It may be blocked in a hand-off that only the event loop runs.
+            QDeadlineTimer deadline(20000);
+            while (!Sweeps->Finished && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+
+    // The producer's sweep of this number, as its thread would hand it over.
+    static void feedSweep(AnalysisTab& tab, int sweep)
+    {
+        FrequencyList frequencies;
+        LevelList levels;
+        simulateSweep(SimulatedSweepsOptions(), sweep * secondsPerSweep, quint32(sweep + 1),
+            frequencies, levels);
+        applyWorkerSweepOnGui(tab, std::move(frequencies), std::move(levels));
+    }
 
 private slots:
     void cleanup() { Fixture.reset(); }
@@ -92,17 +122,150 @@ private slots:
             QVERIFY(!qIsNaN(level));
     }
 
-    // The fourth carrier is on for the first half of each 12 s period.
-    void oneCarrierComesAndGoes()
+    // The carriers are on for 4 s, then off for 4 s, and so on. While they
+    // are on the strongest point is the strongest carrier's top; while they
+    // are off it is the weak steady signal, which the noise never outgrows.
+    void carriersComeAndGo_data()
     {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("first sweep") << 0.0 << true;
+        QTest::newRow("1 s") << 1.0 << true;
+        QTest::newRow("last sweep of the first spell") << 3.75 << true;
+        QTest::newRow("4 s") << 4.0 << false;
+        QTest::newRow("6 s") << 6.0 << false;
+        QTest::newRow("last quiet sweep") << 7.75 << false;
+        QTest::newRow("8 s") << 8.0 << true;
+        QTest::newRow("25 s") << 25.0 << true;
+        QTest::newRow("29 s") << 29.0 << false;
+    }
+    void carriersComeAndGo()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, on);
         SimulatedSweepsOptions options;
         FrequencyList frequencies;
-        LevelList on, off;
-        simulateSweep(options, 1, 7, frequencies, on);
-        simulateSweep(options, 7, 7, frequencies, off);
-        const int at = int(0.85 * 511);
-        QVERIFY2(on[at] > -62, qPrintable(QString::number(on[at])));
-        QVERIFY2(off[at] < -88, qPrintable(QString::number(off[at])));
+        LevelList levels;
+        simulateSweep(options, seconds, 7, frequencies, levels);
+        constexpr int carrierPoint = 61;
+        constexpr int steadyPoint = 383;
+        QCOMPARE(frequencies[carrierPoint], quint64(2411937377ULL));
+        QCOMPARE(frequencies[steadyPoint], quint64(2474951076ULL));
+        const int strongest
+            = static_cast<int>(std::max_element(levels.begin(), levels.end()) - levels.begin());
+        const QString seen = QStringLiteral("carrier %1 dBm, steady %2 dBm, strongest point %3")
+                                 .arg(levels[carrierPoint])
+                                 .arg(levels[steadyPoint])
+                                 .arg(strongest);
+        if (on) {
+            QVERIFY2(levels[carrierPoint] > -52.5, qPrintable(seen));
+            QCOMPARE(strongest, carrierPoint);
+        } else {
+            QVERIFY2(levels[carrierPoint] < -89, qPrintable(seen));
+            QCOMPARE(strongest, steadyPoint);
+        }
+        QVERIFY2(levels[steadyPoint] > -84.5 && levels[steadyPoint] < -83.5, qPrintable(seen));
+    }
+
+    // Half a minute of the producer's sweeps, one every 250 ms as the
+    // program makes them, through the tab's side of the hand-off. Each line
+    // is 4 s of badge states: Alert while the carriers are on, Idle while
+    // they are off. Only the first quiet spell starts with two alerts: the
+    // steady signal is then new as the strongest point, an unstable peak
+    // until three kept sweeps show it there.
+    void badgeOverHalfAMinute()
+    {
+        Fixture.build();
+        AnalysisTab& tab = *Fixture.Tab;
+        QString states;
+        for (int sweep = 0; sweep < halfMinuteSweeps; ++sweep) {
+            feedSweep(tab, sweep);
+            states += tab.IndicatorLabel->text() == QLatin1String("Idle") ? 'I'
+                : tab.IndicatorLabel->text() == QLatin1String("Alert")    ? 'A'
+                                                                          : '?';
+        }
+        const QString expected = QStringLiteral("AAAAAAAAAAAAAAAA"
+                                                "AAIIIIIIIIIIIIII"
+                                                "AAAAAAAAAAAAAAAA"
+                                                "IIIIIIIIIIIIIIII"
+                                                "AAAAAAAAAAAAAAAA"
+                                                "IIIIIIIIIIIIIIII"
+                                                "AAAAAAAAAAAAAAAA"
+                                                "IIIIIIII");
+        QCOMPARE(states, expected);
+    }
+
+    // A message shown in a quiet spell stays until the carriers are back.
+    void messageStaysWhileTheCarriersAreOff_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("start notice")
+            << "start"
+            << "Option A is on: Start saves the settings, logs the run, times CSV reports.";
+        QTest::newRow("entry error")
+            << "entry"
+            << "Not started: range start \"24x0\" is not a number; enter MHz, e.g. 2412.5.";
+        QTest::newRow("CSV export") << "csv"
+                                    << "CSV report saved to ";
+    }
+    void messageStaysWhileTheCarriersAreOff()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        Fixture.build();
+        AnalysisTab& tab = *Fixture.Tab;
+        // Into the first quiet spell, past its two sweeps with findings.
+        constexpr int firstIdleSweep = 18;
+        constexpr int nextSpell = 32;
+        for (int sweep = 0; sweep < firstIdleSweep; ++sweep)
+            feedSweep(tab, sweep);
+        if (action == QLatin1String("entry"))
+            tab.RangeStartEdit->setText(QStringLiteral("24x0"));
+        QPushButton* button = action == QLatin1String("csv") ? tab.CsvButton : tab.StartButton;
+        button->click();
+        const QString message = tab.StatusBar->currentMessage();
+        QVERIFY2(message.startsWith(shown), qPrintable(message));
+        for (int sweep = firstIdleSweep; sweep < nextSpell; ++sweep) {
+            feedSweep(tab, sweep);
+            QCOMPARE(tab.StatusBar->currentMessage(), message);
+        }
+        feedSweep(tab, nextSpell);
+        QCOMPARE(tab.StatusBar->currentMessage(),
+            QStringLiteral("Signals found in the latest sweep: see the findings table."));
+    }
+
+    // In the Wi-Fi mode the tab analyses each scan: the producer goes on,
+    // but none of its sweeps replaces the scan's grid, bars or history,
+    // until the default mode is chosen again.
+    void wifiModeTakesNoProducerSweeps()
+    {
+        Fixture.build();
+        AnalysisTab& tab = *Fixture.Tab;
+        tab.ModeCombo->setCurrentIndex(1);
+        QVERIFY(tab.WiFiMode);
+        auto network = std::make_shared<Network>();
+        network->Ssid = QStringLiteral("SIM channel 6");
+        network->Channel = 6;
+        network->Level = -40;
+        analysisOnScan(tab, { network });
+        QCOMPARE(tab.LastSweep.Freqs.size(), 256);
+
+        SimulatedSweepsOptions options;
+        options.PeriodMs = 1;
+        const ProducerScope producer { startSimulatedSweeps(tab.Callbacks, options) };
+        // Counted once the hand-off has returned from the GUI thread.
+        QTRY_VERIFY_WITH_TIMEOUT(producer.Sweeps->Delivered >= 3, 20000);
+        QCOMPARE(tab.LastSweep.Freqs.size(), 256);
+        QCOMPARE(tab.LastSweep.Freqs.last(), quint64(2485000000ULL));
+        QCOMPARE(tab.SweepHistory.size(), 1);
+        QVERIFY2(qAbs(tab.ChannelPeaks.value(6) - -40.0) < 1e-4,
+            qPrintable(QString::number(tab.ChannelPeaks.value(6))));
+
+        tab.ModeCombo->setCurrentIndex(0);
+        QVERIFY(!tab.WiFiMode);
+        QTRY_COMPARE_WITH_TIMEOUT(tab.LastSweep.Freqs.size(), 512, 20000);
+        QCOMPARE(tab.LastSweep.Freqs.last(), quint64(2500000000ULL));
     }
 
     // Sweeps from the producer's thread reach the tab through the hand-off,

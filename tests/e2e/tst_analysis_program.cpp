@@ -1,6 +1,7 @@
 // The analysis tab of the real program, driven from the keyboard: empty in
 // its default mode without a sweep producer, and in the Wi-Fi mode a
-// waterfall that shows where the scanned networks are.
+// waterfall that shows where the scanned networks are. With the simulated
+// producer, a waterfall and a badge that follow its sweeps.
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,15 @@ constexpr int rowsAboveCaption = 3;
 // Every colour of the ramp is darker than this grey; the window around the
 // plots is lighter.
 constexpr int darkGray = 180;
+
+// The badge's backgrounds. Its alert colour is in no other part of the
+// window; its idle grey in a few pixels of the frames.
+constexpr QRgb alertBadge = qRgb(0xc6, 0x28, 0x28);
+constexpr QRgb idleBadge = qRgb(0xd9, 0xd9, 0xd9);
+constexpr int badgeMinimumPixels = 1000;
+// The producer's carriers change every 4 s; this leaves room for a slow start
+// and a busy machine.
+constexpr int badgeWaitMs = 30000;
 
 // The 2.4 GHz view: 256 points from 2400 to 2485 MHz.
 constexpr double band24LowMhz = 2400;
@@ -86,6 +96,15 @@ int columnOf(const QRect& area, double mhz)
 {
     const double point = (mhz - band24LowMhz) / (band24HighMhz - band24LowMhz) * (gridPoints - 1);
     return area.left() + static_cast<int>((point + 0.5) * area.width() / gridPoints);
+}
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour ? 1 : 0;
+    return count;
 }
 
 QString describe(const QImage& image, int x, int y)
@@ -287,6 +306,53 @@ private slots:
         for (int column = fill.left(); column <= fill.right(); ++column)
             colours.insert(image.pixel(column, newest));
         QVERIFY2(colours.size() >= 10, qPrintable(QString::number(colours.size())));
+
+        closeAndExpectCleanEnd(x, window, program);
+    }
+
+    // The simulated carriers come and go, and the badge with them: alert
+    // while they are on, idle while they are off, then alert again.
+    void badgeFollowsTheSimulatedCarriers()
+    {
+        XServer x;
+        QVERIFY(x.start());
+        QProcessEnvironment env = programEnvironment(x, Home.path());
+        env.insert(QStringLiteral("WIFI_SWEEP_PRODUCER"), QStringLiteral("simulation"));
+        QProcess program;
+        const Window window
+            = startProgramWindow(program, env, x, QStringLiteral(WIFI_ANALYSER_BIN));
+        QVERIFY(window != 0);
+        for (int press = 0; press < rightPressesToAnalysis; ++press) {
+            x.pressKey(window, XK_Right);
+            QTest::qWait(100);
+        }
+
+        QTemporaryDir shots;
+        QVERIFY(shots.isValid());
+        const QString polled = shots.filePath(QStringLiteral("badge.png"));
+        int alert = 0;
+        int idle = 0;
+        auto shows = [&](QRgb colour) {
+            return waitFor(
+                [&] {
+                    if (!x.screenshot(polled))
+                        return false;
+                    const QImage image(polled);
+                    alert = pixelsOf(image, alertBadge);
+                    idle = pixelsOf(image, idleBadge);
+                    return pixelsOf(image, colour) >= badgeMinimumPixels;
+                },
+                badgeWaitMs);
+        };
+        auto seen = [&] { return QStringLiteral("alert %1, idle %2 pixels").arg(alert).arg(idle); };
+        QVERIFY2(shows(alertBadge), qPrintable(seen()));
+        QFile::remove(QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-alert.png"));
+        QFile::copy(polled, QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-alert.png"));
+        QVERIFY2(shows(idleBadge), qPrintable(seen()));
+        QCOMPARE(alert, 0);
+        QFile::remove(QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-idle.png"));
+        QFile::copy(polled, QStringLiteral(TEST_BUILD_DIR "/e2e-analysis-idle.png"));
+        QVERIFY2(shows(alertBadge), qPrintable(seen()));
 
         closeAndExpectCleanEnd(x, window, program);
     }
