@@ -22,6 +22,13 @@ const QString danglingLinkText = QStringLiteral("it is a link to a folder that d
 
 #ifdef Q_OS_WIN
 
+namespace {
+
+const QString aSpecialFileText = QStringLiteral("a special file");
+const QString refusedText = QStringLiteral("the system refused");
+
+} // namespace
+
 QString makeFolder(const QString& path)
 {
     if (QDir().mkdir(path) || QFileInfo(path).isDir())
@@ -30,13 +37,16 @@ QString makeFolder(const QString& path)
     if (info.isSymLink() && !info.exists())
         return danglingLinkText;
     if (info.exists())
-        return inTheWayFormat.arg(info.isFile() ? aFileText : QStringLiteral("a special file"));
-    return QStringLiteral("the system refused");
+        return inTheWayFormat.arg(info.isFile() ? aFileText : aSpecialFileText);
+    return refusedText;
 }
 
 #else
 
 namespace {
+
+// Less the umask; the caller gives the folder its permissions.
+constexpr mode_t newFolderMode = 0755;
 
 // What stands at a name that mkdir found taken.
 QString whatIsInTheWay(const QByteArray& native)
@@ -56,7 +66,7 @@ QString whatIsInTheWay(const QByteArray& native)
 QString makeFolder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0755) == 0)
+    if (::mkdir(native.constData(), newFolderMode) == 0)
         return QString();
     const int code = errno;
     if (code == EEXIST)
