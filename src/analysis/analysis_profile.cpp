@@ -7,6 +7,7 @@
 #include "platform/line_logger.h"
 #include "platform/user_dirs.h"
 #include "store/file_write.h"
+#include "store/unreadable_copy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,17 @@ Error saveAnalysisProfile(const AnalysisProfile& profile)
     const QString tooLarge = savedSizeProblem(yaml.size());
     if (!tooLarge.isEmpty())
         return Error::of(profileWriteFailedFormat.arg(where.Path, tooLarge));
+    // A file that decodes only in part, or not at all, is kept beside its
+    // place before the save replaces it.
+    if (!existing.Missing) {
+        AnalysisProfile decoded;
+        if (decodeAnalysisProfile(existing.Bytes, decoded)) {
+            const Error kept
+                = keepUnreadableCopy(where.Path, existing.Bytes, profileWriteFailedFormat);
+            if (kept)
+                return kept;
+        }
+    }
     return writeFileAtomically(where.Path, yaml, profileWriteFailedFormat);
 }
 

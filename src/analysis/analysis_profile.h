@@ -53,6 +53,8 @@ struct ProfilePathResult {
 };
 
 LoadedProfile loadAnalysisProfile();
+// A file in place that cannot be read is not replaced, and one that does
+// not decode in full is kept beside it first (see keepUnreadableCopy).
 Error saveAnalysisProfile(const AnalysisProfile& profile);
 ProfilePathResult analysisProfilePath();
 

@@ -2,11 +2,15 @@
 #include "app/main_window.h"
 #include "platform/process_runner.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write past it fails with "File too large" and
+    // the save says so, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     registerResources();
     runMain(argc, argv);
     // A listing or pre-scan program that hangs would otherwise outlive the

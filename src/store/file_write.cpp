@@ -1,5 +1,6 @@
 #include "store/file_write.h"
 
+#include "platform/make_folder.h"
 #include "platform/write_target.h"
 
 #include <QDir>
@@ -9,15 +10,24 @@
 
 namespace {
 
-const QString folderFailedFormat = QStringLiteral("cannot create the folder %1");
+// %1 is the folder, %2 why it cannot be made.
+const QString folderFailedFormat = QStringLiteral("cannot create the folder %1: %2");
+
+Error folderFailed(const QString& path, const QString& reason)
+{
+    return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(path), reason));
+}
 
 } // namespace
 
 Error createFolder(const QString& folder)
 {
+    // Each name on the way that is not a folder yet is made one, so what
+    // stands in a parent's place is reported at its own name, not as the
+    // "Not a directory" of the folder below it.
     QStringList missing;
     QString dir = QDir::cleanPath(folder);
-    while (!QFileInfo(dir).exists()) {
+    while (!QFileInfo(dir).isDir()) {
         missing.prepend(dir);
         const QString parent = QFileInfo(dir).path();
         if (parent == dir)
@@ -25,12 +35,11 @@ Error createFolder(const QString& folder)
         dir = parent;
     }
     for (const QString& path : missing) {
-        if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-            return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(path)));
+        const QString reason = makeFolder(path);
+        if (!reason.isEmpty())
+            return folderFailed(path, reason);
         QFile::setPermissions(path, folderPermissions);
     }
-    if (!QFileInfo(folder).isDir())
-        return Error::of(folderFailedFormat.arg(QDir::toNativeSeparators(folder)));
     return Error::none();
 }
 

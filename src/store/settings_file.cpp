@@ -3,7 +3,9 @@
 #include "core/texts.h"
 #include "platform/file_read.h"
 #include "platform/user_dirs.h"
+#include "platform/write_target.h"
 #include "store/file_write.h"
+#include "store/unreadable_copy.h"
 #include "store/yaml_document.h"
 #include "store/yaml_writer.h"
 
@@ -17,10 +19,31 @@ namespace {
 const QString readFailedFormat = QStringLiteral("cannot read the settings file: %1");
 const QString decodeFailedFormat = QStringLiteral("cannot decode the settings file %1: %2");
 const QString writeFailedFormat = QStringLiteral("cannot write the settings file %1: %2");
+const QString keptFormat
+    = QStringLiteral("not replacing the settings file, which cannot be read: %1");
 const QString notMappingText = QStringLiteral("the settings are not a mapping");
 const QString notTextFormat = QStringLiteral("%1 is not a text");
 const QString notWholeNumberFormat = QStringLiteral("%1 is not a whole number of milliseconds");
 const QString entrySeparator = QStringLiteral("; ");
+
+// Whatever the file in place holds that the save would lose stays: a
+// regular file that cannot be read is not replaced, and one that does not
+// decode in full is kept beside it first. What else lies there holds no
+// text of the user's: the write refuses it, or creates what a dangling link
+// leads to.
+Error keepWhatTheSaveReplaces(const QString& path)
+{
+    const FileReadResult existing = readRegularFile(path);
+    if (existing.Missing)
+        return Error::none();
+    if (existing.Err)
+        return checkWriteTarget(path).Exists ? Error::of(keptFormat.arg(existing.Err.Message))
+                                             : Error::none();
+    Settings decoded;
+    if (!decodeSettings(existing.Bytes, decoded))
+        return Error::none();
+    return keepUnreadableCopy(path, existing.Bytes, writeFailedFormat);
+}
 
 } // namespace
 
@@ -101,5 +124,8 @@ Error saveSettings(Settings* record)
     const QString tooLarge = savedSizeProblem(yaml.size());
     if (!tooLarge.isEmpty())
         return Error::of(writeFailedFormat.arg(where.Path, tooLarge));
+    const Error kept = keepWhatTheSaveReplaces(where.Path);
+    if (kept)
+        return kept;
     return writeFileAtomically(where.Path, yaml, writeFailedFormat);
 }

@@ -25,15 +25,17 @@ inline const QString intervalKey = QStringLiteral("interval_ms");
 
 SettingsPathResult settingsPath();
 LoadedSettings loadSettings();
-// Normalises the caller's record in place; null saves the defaults.
+// Normalises the caller's record in place; null saves the defaults. A file
+// in place that does not decode in full is kept beside it first (see
+// keepUnreadableCopy), and one that cannot be read is not replaced.
 Error saveSettings(Settings* record);
 
 // Decodes YAML text into record: entries that are present replace its
 // values, missing and unknown ones leave it as it is. Each entry is decoded
 // on its own, so one that does not decode keeps the others. An interface
-// name that would not fit in a saved file of the read limit is a problem
-// too, so that whatever is read can be saved again. The interval rule is not
-// applied here.
+// name that no save could write within the read limit decodes all the same:
+// saveSettings refuses to write it, so the file in place stays. The interval
+// rule is not applied here.
 Error decodeSettings(const QByteArray& yaml, Settings& record);
 // The record as a YAML mapping, entries in field order; readable unless that
 // would pass the read limit.

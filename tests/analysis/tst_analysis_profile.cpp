@@ -1,4 +1,5 @@
 #include "../support/config_home.h"
+#include "../support/special_files.h"
 #include "../support/stderr_capture.h"
 #include "analysis/analysis_profile.h"
 #include "analysis/analysis_tab.h"
@@ -489,6 +490,62 @@ private slots:
         QVERIFY(loaded.Profile);
         QCOMPARE(changes(*loaded.Profile), QStringLiteral("SliderValue=12"));
         QCOMPARE(readAll(expectedPath()), text);
+    }
+
+    // A profile that did not decode is kept beside it before a save
+    // replaces it, never over an earlier copy of another text, and never
+    // into a pipe: then the file stays and the save says why.
+    void saveKeepsAProfileThatDoesNotDecode_data()
+    {
+        QTest::addColumn<QString>("atTheCopy");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing there") << ""
+                                       << "analysis_profile.yaml.unreadable"
+                                       << "";
+        QTest::newRow("an earlier copy of another text") << "earlier copy"
+                                                         << "analysis_profile.yaml.unreadable.2"
+                                                         << "";
+        QTest::newRow("a pipe")
+            << "pipe"
+            << ""
+            << "cannot write the analysis profile @: it could not be read in full and cannot be "
+               "kept as @.unreadable: it is not a regular file but a pipe";
+    }
+    void saveKeepsAProfileThatDoesNotDecode()
+    {
+        QFETCH(QString, atTheCopy);
+        QFETCH(QString, copy);
+        QFETCH(QString, error);
+        const QString path = expectedPath();
+        const QString folder = QFileInfo(path).path();
+        const QByteArray text = "slider_value: 45\nwatched_channels: [1, 6, 11\n";
+        writeAll(path, text);
+        if (atTheCopy == "earlier copy")
+            writeAll(path + ".unreadable", "slider_value: [\n");
+        else if (atTheCopy == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path + ".unreadable").constData(), 0644), 0);
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY(loaded.Err);
+
+        StderrCapture capture;
+        const Error saved = saveAnalysisProfile(*loaded.Profile);
+        const QByteArray logged = capture.text();
+
+        QCOMPARE(saved.Message, error.replace('@', path));
+        if (!error.isEmpty()) {
+            QCOMPARE(logged, QByteArray());
+            QCOMPARE(readAll(path), text);
+            QCOMPARE(shapeOf(path + ".unreadable"), QStringLiteral("pipe"));
+            return;
+        }
+        QVERIFY2(logged.endsWith(" so its text is kept in " + folder.toUtf8() + "/" + copy.toUtf8()
+                     + " before it is replaced\n"),
+            logged.constData());
+        QCOMPARE(readAll(folder + "/" + copy), text);
+        QCOMPARE(readAll(path), defaultFileText);
+        if (atTheCopy == "earlier copy")
+            QCOMPARE(readAll(path + ".unreadable"), QByteArray("slider_value: [\n"));
     }
 
     void unknownKeyIsDroppedAtTheNextSave()

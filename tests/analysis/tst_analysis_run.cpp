@@ -245,6 +245,53 @@ private slots:
         QCOMPARE(status(*tab), startNoticeText);
     }
 
+    // A profile that the tab could not decode, in whole or in part, survives
+    // the Start that saves over it: as its copy beside it, byte for byte,
+    // which the log names. The saved profile holds what did decode.
+    void startKeepsAProfileThatDoesNotDecode_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("unparsable text")
+            << QByteArray("slider_value: 12\nperiods: [{name: Night, from: 22:00\n")
+            << QByteArray("\nslider_value: 30\n");
+        QTest::newRow("one entry did not decode")
+            << QByteArray("slider_value: 12\nrange_start_hz: 2.4 GHz\n")
+            << QByteArray("\nslider_value: 12\n");
+    }
+    void startKeepsAProfileThatDoesNotDecode()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, saved);
+        QVERIFY(QDir().mkpath(folder()));
+        QFile file(profilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        StderrCapture capture;
+        auto tab = readyTab();
+        onAnalysisStart(*tab);
+        const QList<QByteArray> logged = lines(capture.text());
+
+        QCOMPARE(logged.size(), 2);
+        QVERIFY2(logged[0].contains(" Analysis profile could not be loaded: cannot decode the "
+                                    "analysis profile "),
+            logged[0].constData());
+        const QByteArray copy = QFile::encodeName(profilePath()) + ".unreadable";
+        QVERIFY2(logged[1].endsWith(" " + QFile::encodeName(profilePath())
+                     + " could not be read in full, so its text is kept in " + copy
+                     + " before it is replaced"),
+            logged[1].constData());
+        QCOMPARE(readAll(copy), text);
+        QVERIFY(tab->StopButton->isEnabled());
+        QVERIFY2(readAll(profilePath()).contains(saved), readAll(profilePath()).constData());
+        QVERIFY(readAll(profilePath()).startsWith("range_start_hz: 2400000000\n"));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files),
+            QStringList({ "analysis_profile.yaml", "analysis_profile.yaml.unreadable",
+                "analysis_sessions.log" }));
+    }
+
     void modeSwitchDuringARunThenStartAgain()
     {
         auto tab = readyTab();

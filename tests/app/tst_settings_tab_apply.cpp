@@ -283,6 +283,73 @@ private slots:
         }
     }
 
+    // A settings file that the start could not decode survives "Save and
+    // apply" as its copy, byte for byte, and the log names the copy. Where
+    // no copy can be kept (a pipe holds its name) the file is not replaced,
+    // and the status line says why.
+    void applyKeepsAFileThatDoesNotDecode_data()
+    {
+        QTest::addColumn<bool>("pipeAtTheCopy");
+        QTest::newRow("copy kept") << false;
+        QTest::newRow("pipe at the copy's name") << true;
+    }
+    void applyKeepsAFileThatDoesNotDecode()
+    {
+        QFETCH(bool, pipeAtTheCopy);
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/" + programName;
+        const QString path = folder + "/settings.yaml";
+        const QString copy = path + ".unreadable";
+        const QByteArray text = "# the adapter on the desk\n"
+                                "interface: wlan1\n"
+                                "interval_ms: [10000\n";
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(path, text);
+        if (pipeAtTheCopy && !makeSpecialFile("pipe", copy, QString()).isEmpty())
+            QSKIP("cannot make a pipe here");
+
+        StderrCapture capture(dir.filePath("stderr.txt"));
+        loadAppSettings(*app);
+        selectInterface(*app);
+        page = buildSettingsTab(*app, app->Window);
+        app->IntervalCombo->setCurrentIndex(1); // 2 seconds
+        clickApply();
+        const QStringList logged = capture.stop();
+
+        QCOMPARE(logged.size(), 2);
+        QVERIFY2(logged[0].contains(" Settings file problem, continuing with defaults where "
+                                    "needed: cannot decode the settings file "),
+            qPrintable(logged[0]));
+        QFile kept(copy);
+        const QString status = app->SettingsStatus->text();
+        if (!pipeAtTheCopy) {
+            QVERIFY2(logged[1].endsWith(" " + path
+                         + " could not be read in full, so its text is kept in " + copy
+                         + " before it is replaced"),
+                qPrintable(logged[1]));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), text);
+            QCOMPARE(loadSettings().Record->IntervalMs, 2000);
+            QCOMPARE(status,
+                normalStatus("2 seconds", "the default interface") + "\n"
+                    + QStringLiteral("The settings were saved and applied."));
+            return;
+        }
+        const QString reason = "cannot write the settings file " + path
+            + ": it could not be read in full and cannot be kept as " + copy
+            + ": it is not a regular file but a pipe";
+        QVERIFY2(
+            logged[1].endsWith(" Could not save the settings: " + reason), qPrintable(logged[1]));
+        QCOMPARE(status,
+            normalStatus("2 seconds", "the default interface") + "\n"
+                + QStringLiteral("The settings are in force until the program ends, but were "
+                                 "not saved: ")
+                + reason);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+        QCOMPARE(shapeOf(copy), QStringLiteral("pipe"));
+    }
+
     void applyReportsAFailingListing()
     {
         build("wlan0");

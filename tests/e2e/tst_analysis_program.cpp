@@ -26,6 +26,8 @@ constexpr int rightPressesToAnalysis = 5;
 // source choice (there is no choice of producer) and the auxiliary source
 // are disabled in the default mode.
 constexpr int tabPressesToModeChoice = 11;
+// Start is the first widget of the tab's focus order.
+constexpr int tabPressesToStart = 1;
 
 constexpr QRgb waterfallBackground = qRgb(15, 20, 30);
 constexpr QRgb waterfallFill = qRgb(10, 10, 20);
@@ -253,6 +255,87 @@ private slots:
         }
 
         closeAndExpectCleanEnd(x, window, program);
+    }
+
+    // Under a file-size limit of 0 every save fails as on a full disk: the
+    // program goes on, logs why, keeps the old file and leaves nothing
+    // behind, and ends well. The settings are saved at start-up because
+    // they are missing; the profile by the second Start (the first ticks
+    // option A).
+    void savesUnderAFileSizeLimitFailAndKeepTheOldFile()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString folder = home.filePath(programWindowTitle);
+        QVERIFY(QDir().mkpath(folder));
+        const QString profile = folder + QStringLiteral("/analysis_profile.yaml");
+        QFile old(profile);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("slider_value: 45\n");
+        old.close();
+
+        XServer x;
+        QVERIFY(x.start());
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(x, home.path()));
+        program.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), QStringLiteral("ulimit -f 0 && exec \"$0\""),
+                QStringLiteral(WIFI_ANALYSER_BIN) });
+        QVERIFY(program.waitForStarted());
+        Window window = 0;
+        QByteArray errors;
+        waitFor(
+            [&] {
+                errors += program.readAllStandardError();
+                return (window = x.find(programWindowTitle)) != 0
+                    || program.state() == QProcess::NotRunning;
+            },
+            15000);
+        QVERIFY2(window != 0,
+            qPrintable(QStringLiteral("no window; %1 exit, code %2; %3")
+                           .arg(program.exitStatus() == QProcess::NormalExit ? "normal" : "crash")
+                           .arg(program.exitCode())
+                           .arg(QString::fromLocal8Bit(errors))));
+
+        const QByteArray settingsLine
+            = "Settings file problem, continuing with defaults where needed: cannot write the "
+              "settings file "
+            + QFile::encodeName(folder) + "/settings.yaml: File too large\n";
+        QVERIFY2(waitFor(
+                     [&] {
+                         errors += program.readAllStandardError();
+                         return errors.contains(settingsLine);
+                     },
+                     5000),
+            errors.constData());
+
+        for (int press = 0; press < rightPressesToAnalysis; ++press) {
+            x.pressKey(window, XK_Right);
+            QTest::qWait(100);
+        }
+        for (int press = 0; press < tabPressesToStart; ++press)
+            x.pressKey(window, XK_Tab);
+        x.pressKey(window, XK_space);
+        QTest::qWait(100);
+        x.pressKey(window, XK_space);
+        const QByteArray profileLine = "The analysis profile was not saved: cannot write the "
+                                       "analysis profile "
+            + QFile::encodeName(profile) + ": File too large\n";
+        QVERIFY2(waitFor(
+                     [&] {
+                         errors += program.readAllStandardError();
+                         return errors.contains(profileLine);
+                     },
+                     5000),
+            errors.constData());
+
+        closeAndExpectCleanEnd(x, window, program);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("slider_value: 45\n"));
+        QStringList saved = QDir(folder).entryList(
+            { QStringLiteral("settings.yaml*"), QStringLiteral("analysis_profile.yaml*") },
+            QDir::AllEntries | QDir::Hidden | QDir::System);
+        QCOMPARE(saved, QStringList { QStringLiteral("analysis_profile.yaml") });
     }
 
     // With the simulated producer the default mode is fed sweeps from the

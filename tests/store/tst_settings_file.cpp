@@ -1,5 +1,6 @@
 #include "../support/config_home.h"
 #include "../support/special_files.h"
+#include "../support/stderr_capture.h"
 #include "core/texts.h"
 #include "store/settings_file.h"
 
@@ -185,7 +186,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         const LoadedSettings loaded = loadSettings();
         QCOMPARE(loaded.Err.Message,
-            QStringLiteral("cannot create the folder /proc/no-such-entry-for-settings"));
+            QStringLiteral(
+                "cannot create the folder /proc/no-such-entry-for-settings: No such file "
+                "or directory"));
         QVERIFY(loaded.Record);
         QCOMPARE(loaded.Record->Interface, QString());
         QCOMPARE(loaded.Record->IntervalMs, 3000);
@@ -507,6 +510,232 @@ private slots:
                 + ": the text would be 1100030 bytes, more than the 1048576 bytes that are read "
                   "back");
         QCOMPARE(readAll(expectedPath()), old);
+    }
+
+    // A file that did not decode in full is kept beside it, byte for byte
+    // and as private as it was, before the first save replaces it; the log
+    // names the copy. The next save replaces the new file without a copy.
+    void saveKeepsAFileThatDoesNotDecode_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("syntax error")
+            << QByteArray("# my adapter\ninterface: [wlan0\ninterval_ms: 5000\n");
+        QTest::newRow("not a mapping") << QByteArray("- wlan0\n- 5000\n");
+        QTest::newRow("one entry did not decode")
+            << QByteArray("interface: wlan0\ninterval_ms: five seconds\n");
+        QTest::newRow("key without a value after a colon") << QByteArray("interface: wlan0: usb\n");
+    }
+    void saveKeepsAFileThatDoesNotDecode()
+    {
+        QFETCH(QByteArray, text);
+        const QString path = expectedPath();
+        const QString copy = path + ".unreadable";
+        writeAll(path, text);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY(loaded.Err);
+        QCOMPARE(readAll(path), text);
+
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        StderrCapture capture;
+        QCOMPARE(saveSettings(&record).Message, QString());
+        const QByteArray logged = capture.text();
+
+        QCOMPARE(readAll(copy), text);
+        QCOMPARE(QFileInfo(copy).permissions() & 0x7077,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readAll(path), QByteArray("interface: \"wlan1\"\ninterval_ms: 4000\n"));
+        QCOMPARE(logged.count('\n'), 1);
+        const QByteArray line = " " + path.toUtf8()
+            + " could not be read in full, so its text is kept in " + copy.toUtf8()
+            + " before it is replaced\n";
+        QVERIFY2(logged.endsWith(line), logged.constData());
+
+        StderrCapture again;
+        QCOMPARE(saveSettings(&record).Message, QString());
+        QCOMPARE(again.text(), QByteArray());
+        QCOMPARE(entriesIn(QFileInfo(path).path()),
+            QStringList({ "settings.yaml", "settings.yaml.unreadable" }));
+        QCOMPARE(readAll(copy), text);
+    }
+
+    // Earlier copies are never overwritten: one of the same text is the
+    // copy, one of another text moves the new copy to the next number.
+    void saveKeepsEarlierCopies_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("the same text kept before")
+            << QStringList { "interface: [a\n" } << "settings.yaml.unreadable";
+        QTest::newRow("another text kept before")
+            << QStringList { "interface: [b\n" } << "settings.yaml.unreadable.2";
+        QTest::newRow("two other texts kept before")
+            << QStringList { "interface: [b\n", "interface: [c\n" } << "settings.yaml.unreadable.3";
+        QTest::newRow("the same text kept second")
+            << QStringList { "interface: [b\n", "interface: [a\n" } << "settings.yaml.unreadable.2";
+        QTest::newRow("an empty file kept before")
+            << QStringList { "" } << "settings.yaml.unreadable.2";
+    }
+    void saveKeepsEarlierCopies()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, copy);
+        const QString path = expectedPath();
+        const QString folder = QFileInfo(path).path();
+        writeAll(path, "interface: [a\n");
+        QStringList names { "settings.yaml" };
+        for (int i = 0; i < earlier.size(); ++i) {
+            names << (i == 0 ? QStringLiteral("settings.yaml.unreadable")
+                             : QStringLiteral("settings.yaml.unreadable.%1").arg(i + 1));
+            writeAll(folder + "/" + names.last(), earlier[i].toUtf8());
+        }
+        if (!names.contains(copy))
+            names << copy;
+
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        StderrCapture capture;
+        QCOMPARE(saveSettings(&record).Message, QString());
+        const QByteArray logged = capture.text();
+
+        QVERIFY2(logged.endsWith(" so its text is kept in " + folder.toUtf8() + "/" + copy.toUtf8()
+                     + " before it is replaced\n"),
+            logged.constData());
+        QCOMPARE(readAll(folder + "/" + copy), QByteArray("interface: [a\n"));
+        for (int i = 0; i < earlier.size(); ++i)
+            QCOMPARE(readAll(folder + "/" + names[i + 1]), earlier[i].toUtf8());
+        QCOMPARE(entriesIn(folder), names);
+        QCOMPARE(readAll(path), QByteArray("interface: \"wlan1\"\ninterval_ms: 4000\n"));
+    }
+
+    // A copy is never written over an earlier one, also when every name a
+    // copy may have holds one: then the file is not replaced.
+    void saveStopsWhenEveryCopyNameIsTaken()
+    {
+        const QString path = expectedPath();
+        writeAll(path, "interface: [a\n");
+        writeAll(path + ".unreadable", "interface: [b1\n");
+        for (int n = 2; n <= 100; ++n)
+            writeAll(path + ".unreadable." + QString::number(n),
+                "interface: [b" + QByteArray::number(n) + "\n");
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        QCOMPARE(saveSettings(&record).Message,
+            "cannot write the settings file " + path
+                + ": it could not be read in full and every name for a copy up to " + path
+                + ".unreadable.100 is taken");
+        QCOMPARE(readAll(path), QByteArray("interface: [a\n"));
+        QCOMPARE(readAll(path + ".unreadable.100"), QByteArray("interface: [b100\n"));
+        QCOMPARE(entriesIn(QFileInfo(path).path()).size(), 101);
+    }
+
+    // What is not a regular file at the copy's name is neither opened nor
+    // changed, and without the copy the file is not replaced: the save says
+    // why.
+    void saveWithoutACopyKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "pipe"
+                              << "it is not a regular file but a pipe";
+        QTest::newRow("device") << "device"
+                                << "it is not a regular file but a device";
+        QTest::newRow("socket") << "socket"
+                                << "it is not a regular file but a socket";
+        QTest::newRow("folder") << "folder"
+                                << "it is not a regular file but a folder";
+        QTest::newRow("link to a pipe") << "link to a pipe"
+                                        << "it is not a regular file but a pipe";
+        QTest::newRow("link to a device") << "link to a device"
+                                          << "it is not a regular file but a device";
+    }
+    void saveWithoutACopyKeepsTheFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = expectedPath();
+        const QString copy = path + ".unreadable";
+        const QByteArray text = "interface: [wlan0\n";
+        writeAll(path, text);
+        const QString made = makeSpecialFile(kind, copy, dir_->filePath(QStringLiteral("targets")));
+        if (!made.isEmpty())
+            QSKIP(qPrintable(made));
+        const QString shape = shapeOf(copy);
+        const auto pipe = readerOfPipe(kind, copy, false);
+
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        StderrCapture capture;
+        QCOMPARE(saveSettings(&record).Message,
+            "cannot write the settings file " + path
+                + ": it could not be read in full and cannot be kept as " + copy + ": " + reason);
+        QCOMPARE(capture.text(), QByteArray());
+        if (pipe) {
+            QVERIFY2(!pipe->released(), "the save waited for a reader of the pipe");
+            QCOMPARE(pipe->received(), QByteArray());
+        }
+        QCOMPARE(shapeOf(copy), shape);
+        QCOMPARE(readAll(path), text);
+        QCOMPARE(entriesIn(QFileInfo(path).path()),
+            QStringList({ "settings.yaml", "settings.yaml.unreadable" }));
+    }
+
+    // Under a file-size limit a save fails as on a full disk and keeps the
+    // old file; so does the copy of a file that does not decode, and then
+    // the file is not replaced. "@" stands for the settings file.
+    void saveUnderAFileSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file that decodes")
+            << QByteArray("interface: old\ninterval_ms: 9000\n") << QString("File too large");
+        QTest::newRow("file that does not decode")
+            << QByteArray("interface: [old\n")
+            << QString("it could not be read in full and cannot be kept as @.unreadable: File "
+                       "too large");
+    }
+    void saveUnderAFileSizeLimit()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QString, reason);
+        const QString path = expectedPath();
+        writeAll(path, old);
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        Error saved;
+        {
+            const FileSizeLimit full(0);
+            saved = saveSettings(&record);
+        }
+        QCOMPARE(saved.Message,
+            "cannot write the settings file " + path + ": " + reason.replace('@', path));
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(entriesIn(QFileInfo(path).path()), QStringList { "settings.yaml" });
+    }
+
+    // A regular file that cannot be read (here: too large) may hold what
+    // the user wrote; a save does not replace it.
+    void saveKeepsAFileThatCannotBeRead()
+    {
+        const QString path = expectedPath();
+        const QByteArray large = "interface: wlan0\n" + QByteArray(1024 * 1024, '#');
+        writeAll(path, large);
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        QCOMPARE(saveSettings(&record).Message,
+            "not replacing the settings file, which cannot be read: " + path
+                + " is larger than 1048576 bytes");
+        QCOMPARE(readAll(path), large);
+        QCOMPARE(entriesIn(QFileInfo(path).path()), QStringList { "settings.yaml" });
+    }
+
+    // A link that leads nowhere holds no text: the save creates what it
+    // leads to, as it did before.
+    void saveThroughADanglingLinkCreatesItsTarget()
+    {
+        const QString target = dir_->filePath(QStringLiteral("elsewhere/settings.yaml"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QVERIFY(QDir().mkpath(QFileInfo(expectedPath()).path()));
+        QVERIFY(QFile::link(target, expectedPath()));
+        Settings record { QStringLiteral("wlan1"), 4000 };
+        QCOMPARE(saveSettings(&record).Message, QString());
+        QCOMPARE(readAll(target), QByteArray("interface: \"wlan1\"\ninterval_ms: 4000\n"));
+        QCOMPARE(entriesIn(QFileInfo(expectedPath()).path()), QStringList { "settings.yaml" });
     }
 
     void configDirRules_data()
