@@ -135,24 +135,12 @@ bool passOverDirective(QByteArray& utf8, int at)
     return true;
 }
 
-// The earlier reader took "[: x]" for a pair with a null key; LibYAML takes
-// it when the null is written and the ":" stands apart.
-bool insertNullKey(QByteArray& utf8, int at)
-{
-    if (at < 0 || utf8[at] != ':')
-        return false;
-    if (at + 1 < utf8.size() && !isBlank(utf8[at + 1]) && utf8[at + 1] != '\n')
-        utf8.insert(at + 1, ' ');
-    utf8.insert(at, nullKey);
-    return true;
-}
-
-// Where a quoted text that opens at begin closes on its line, past its
-// closing quote; -1 when it does not.
-int quotedEnd(const QByteArray& utf8, int begin)
+// Where the quoted text that opens at begin ends, past its closing quote;
+// the end of the text when it never closes.
+int pastQuoted(const QByteArray& utf8, int begin)
 {
     const char quote = utf8[begin];
-    for (int i = begin + 1; i < utf8.size() && utf8[i] != '\n'; ++i) {
+    for (int i = begin + 1; i < utf8.size(); ++i) {
         if (quote == '"' && utf8[i] == '\\') {
             ++i;
         } else if (utf8[i] == quote) {
@@ -162,7 +150,73 @@ int quotedEnd(const QByteArray& utf8, int begin)
                 return i + 1;
         }
     }
-    return -1;
+    return utf8.size();
+}
+
+bool endsFlowEntry(const QByteArray& utf8, int at)
+{
+    return at >= utf8.size() || std::strchr(" \t\r\n,]}", utf8[at]) != nullptr;
+}
+
+// The earlier reader took "[: x]" for a pair with a null key; LibYAML takes
+// it when the null is written and the ":" stands apart. Every such pair of
+// the brackets that the one at "at" lies in is mended in one pass: a list of
+// them costs one more parse, not one for each.
+bool insertNullKeys(QByteArray& utf8, int at)
+{
+    if (at < 0 || utf8[at] != ':')
+        return false;
+    QByteArray out = utf8.left(at);
+    out.reserve(utf8.size() + utf8.size() / 2);
+    int depth = 1;
+    bool entryStart = true;
+    int i = at;
+    while (i < utf8.size() && depth > 0) {
+        const char c = utf8[i];
+        if (c == ':' && entryStart && endsFlowEntry(utf8, i + 1)) {
+            out += nullKey;
+            out += ':';
+            if (i + 1 < utf8.size() && !isBlank(utf8[i + 1]) && utf8[i + 1] != '\n')
+                out += ' ';
+            entryStart = false;
+            ++i;
+            continue;
+        }
+        int next = i + 1;
+        if (c == '"' || c == '\'') {
+            next = pastQuoted(utf8, i);
+        } else if (c == '#' && i > 0 && std::strchr(" \t\n", utf8[i - 1]) != nullptr) {
+            next = utf8.indexOf('\n', i);
+            if (next < 0)
+                next = utf8.size();
+        }
+        if (c == '[' || c == '{') {
+            ++depth;
+            entryStart = true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+            entryStart = false;
+        } else if (c == ',') {
+            entryStart = true;
+        } else if (!isBlank(c) && c != '\n' && c != '\r') {
+            entryStart = false;
+        }
+        out.append(utf8.constData() + i, next - i);
+        i = next;
+    }
+    out += utf8.mid(i);
+    utf8 = out;
+    return true;
+}
+
+// Where a quoted text that opens at begin closes on its line, past its
+// closing quote; -1 when it does not.
+int quotedEnd(const QByteArray& utf8, int begin)
+{
+    const int end = pastQuoted(utf8, begin);
+    const int newline = utf8.indexOf('\n', begin);
+    const bool closed = end < utf8.size() || utf8.endsWith(utf8[begin]);
+    return closed && (newline < 0 || newline > end) ? end : -1;
 }
 
 // Where a plain text that starts at begin ends on its line: before a
@@ -265,7 +319,7 @@ bool repairYamlText(QByteArray& utf8, const YamlParserProblem& problem)
     if (problem.Context == directiveContext)
         return passOverDirective(utf8, byteOffset(utf8, problem.ContextIndex));
     if (problem.Problem == nodeProblem && problem.Context == flowNodeContext)
-        return insertNullKey(utf8, byteOffset(utf8, problem.ProblemIndex));
+        return insertNullKeys(utf8, byteOffset(utf8, problem.ProblemIndex));
     if (problem.Problem == simpleKeyProblem)
         return addValueIndicator(utf8, byteOffset(utf8, problem.ContextIndex));
     if (problem.Problem == endOfStreamProblem && problem.Context == quotedContext)
