@@ -1,6 +1,7 @@
 #include "store/yaml_repair.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,7 @@ const std::string simpleKeyProblem = "could not find expected ':'";
 const std::string flowNodeContext = "while parsing a flow node";
 // A key left out before a ":" inside brackets: a null, apart from the ":".
 const QByteArray nullKey = "~ ";
+const QByteArray emptyMapping = "{}";
 const std::string anchorProblem = "did not find expected alphabetic or numeric character";
 const std::string anchorContext = "while scanning an anchor";
 const std::string aliasContext = "while scanning an alias";
@@ -169,15 +171,24 @@ bool insertNullKeys(QByteArray& utf8, int at)
     QByteArray out = utf8.left(at);
     out.reserve(utf8.size() + utf8.size() / 2);
     int depth = 1;
+    // The brackets opened after at; at itself lies in the one before it.
+    std::vector<char> open;
     bool entryStart = true;
     int i = at;
     while (i < utf8.size() && depth > 0) {
         const char c = utf8[i];
         if (c == ':' && entryStart && endsFlowEntry(utf8, i + 1)) {
-            out += nullKey;
-            out += ':';
-            if (i + 1 < utf8.size() && !isBlank(utf8[i + 1]) && utf8[i + 1] != '\n')
-                out += ' ';
+            // A pair of two nulls reads as an empty mapping does: its key
+            // names no entry. That is the shorter text, and the cheaper
+            // parse for a long list of them.
+            const bool inList = open.empty() ? utf8.lastIndexOf('[', at) > utf8.lastIndexOf('{', at)
+                                             : open.back() == '[';
+            if (inList && (i + 1 >= utf8.size() || std::strchr(",]}", utf8[i + 1]) != nullptr)) {
+                out += emptyMapping;
+            } else {
+                out += nullKey;
+                out += ':';
+            }
             entryStart = false;
             ++i;
             continue;
@@ -192,9 +203,12 @@ bool insertNullKeys(QByteArray& utf8, int at)
         }
         if (c == '[' || c == '{') {
             ++depth;
+            open.push_back(c);
             entryStart = true;
         } else if (c == ']' || c == '}') {
             --depth;
+            if (!open.empty())
+                open.pop_back();
             entryStart = false;
         } else if (c == ',') {
             entryStart = true;
