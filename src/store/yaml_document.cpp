@@ -2,6 +2,8 @@
 
 #include "core/text_rules.h"
 #include "core/texts.h"
+#include "store/yaml_input.h"
+#include "store/yaml_repair.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +21,11 @@ const QString syntaxContextFormat = QStringLiteral(" (%1 at line %2, column %3)"
 const QString tooDeepFormat = QStringLiteral("line %1, column %2: nested deeper than %3 levels");
 const QString undefinedAnchorText = QStringLiteral("the referenced anchor is not defined");
 const QString parserFailedText = QStringLiteral("the YAML parser ran out of memory");
+
+// How many bytes the parser may read again, in all, while constructs that
+// the earlier reader took are mended one at a time.
+constexpr qint64 maxMendedBytes = 8 * 1024 * 1024;
+constexpr int maxMends = 4096;
 // %1 the entry's name, %2 the bound.
 const QString tooManyAliasEventsFormat
     = QStringLiteral("%1 repeats more than %2 values through aliases");
@@ -641,34 +648,62 @@ bool isTextScalar(const yaml_event_t& event)
     return std::strcmp(reinterpret_cast<const char*>(scalar.tag), "!") == 0;
 }
 
+YamlParserProblem problemOf(const yaml_parser_t& parser)
+{
+    YamlParserProblem problem;
+    if (parser.problem != nullptr)
+        problem.Problem = parser.problem;
+    if (parser.context != nullptr)
+        problem.Context = parser.context;
+    problem.ProblemIndex = parser.problem_mark.index;
+    problem.ContextIndex = parser.context_mark.index;
+    return problem;
+}
+
+struct Fed {
+    Error Err;
+    // The parser stopped where text could be mended: *text is mended.
+    bool Mended = false;
+    // Where it stopped, as a character index.
+    size_t At = 0;
+};
+
 // Feeds the decoder the events of the first document; later documents are
 // never parsed.
-Error feed(const QByteArray& text, MappingDecoder& decoder)
+Fed feed(QByteArray* text, bool escaped, MappingDecoder& decoder)
 {
-    Parser parser(text);
+    Parser parser(*text);
     if (!parser.ready())
-        return Error::of(parserFailedText);
+        return { Error::of(parserFailedText) };
     AnchorNames anchors;
+    std::string restored;
     for (;;) {
         ParsedEvent parsed;
-        if (!parser.next(parsed.get()))
-            return syntaxError(parser.state(), text);
+        if (!parser.next(parsed.get())) {
+            const yaml_parser_t& state = parser.state();
+            const Error err = syntaxError(state, *text);
+            if (state.error != YAML_MEMORY_ERROR && repairYamlText(*text, problemOf(state)))
+                return { err, true, state.problem_mark.index };
+            return { err };
+        }
         const yaml_event_t& e = *parsed.get();
         switch (e.type) {
         case YAML_DOCUMENT_END_EVENT:
         case YAML_STREAM_END_EVENT:
-            return Error::none();
+            return {};
         case YAML_ALIAS_EVENT: {
             const AnchorId id = anchors.find(e.data.alias.anchor);
             if (id == 0)
-                return located(markOf(e.start_mark), syntaxErrorFormat, undefinedAnchorText);
+                return { located(markOf(e.start_mark), syntaxErrorFormat, undefinedAnchorText) };
             decoder.alias(id);
             break;
         }
         case YAML_SCALAR_EVENT: {
             const AnchorId id = anchors.define(e.data.scalar.anchor);
-            const std::string_view value(
+            std::string_view value(
                 reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
+            if (escaped)
+                value = restoreYamlText(value, restored);
             const bool plain
                 = e.data.scalar.tag == nullptr && e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
             if (plain && isNullText(value))
@@ -679,11 +714,13 @@ Error feed(const QByteArray& text, MappingDecoder& decoder)
         }
         case YAML_SEQUENCE_START_EVENT:
             if (!decoder.sequenceStart(anchors.define(e.data.sequence_start.anchor)))
-                return located(markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth));
+                return { located(
+                    markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth)) };
             break;
         case YAML_MAPPING_START_EVENT:
             if (!decoder.mappingStart(anchors.define(e.data.mapping_start.anchor)))
-                return located(markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth));
+                return { located(
+                    markOf(e.start_mark), tooDeepFormat, formatInteger(maxYamlDepth)) };
             break;
         case YAML_SEQUENCE_END_EVENT:
         case YAML_MAPPING_END_EVENT:
@@ -701,13 +738,28 @@ Error decodeYamlMapping(const QByteArray& text, const QString& notMappingText,
     const QVector<YamlEntry>& entries, QStringList& problems)
 {
     try {
-        MappingDecoder decoder(entries);
-        const Error parsed = feed(text, decoder);
-        if (parsed)
-            return parsed;
-        if (decoder.notMapping())
-            return Error::of(notMappingText);
-        decoder.finish(problems);
+        YamlParserInput input = yamlParserInput(text);
+        // Each mending parses the text again from its start; the bound keeps
+        // a file full of them from costing more than a few large files.
+        qint64 reread = 0;
+        QVector<size_t> mendedAt;
+        for (;;) {
+            MappingDecoder decoder(entries);
+            const Fed fed = feed(&input.Utf8, input.Escaped, decoder);
+            reread += input.Utf8.size();
+            // A mending that leads to the same stop again ends the attempt.
+            const bool again = fed.Mended && mendedAt.contains(fed.At);
+            if (fed.Mended && !again && mendedAt.size() < maxMends && reread < maxMendedBytes) {
+                mendedAt.append(fed.At);
+                continue;
+            }
+            if (fed.Err)
+                return fed.Err;
+            if (decoder.notMapping())
+                return Error::of(notMappingText);
+            decoder.finish(problems);
+            break;
+        }
     } catch (const std::exception& e) {
         return Error::of(QString::fromUtf8(e.what()));
     }

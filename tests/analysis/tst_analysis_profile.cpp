@@ -238,10 +238,13 @@ private slots:
         QTest::newRow("channels as a mapping")
             << QByteArray("watched_channels: {a: 1}\n") << "" << true;
         QTest::newRow("invalid YAML") << QByteArray("slider_value: [unclosed\n") << "" << true;
+        // As earlier versions read them.
         QTest::newRow("null pairs in a flow list")
-            << QByteArray("slider_value: 4\nperiods: [:, :]\n") << "" << true;
+            << QByteArray("slider_value: 4\nperiods: [:, :]\n") << "SliderValue=4 Periods=||;||"
+            << false;
         QTest::newRow("raw control character")
-            << QByteArray("slider_value: 4\nprofile_text: a\x01b\n") << "" << true;
+            << QByteArray("slider_value: 4\nprofile_text: a\x01" "b\n")
+            << QString::fromUtf16(u"SliderValue=4 ProfileText=a\u0001b") << false;
         QTest::newRow("tab indentation")
             << QByteArray("slider_value: 4\n\toption_a: true\n") << "" << true;
         QTest::newRow("scalar document") << QByteArray("hello\n") << "" << true;
@@ -278,6 +281,44 @@ private slots:
         const Error err = decodeAnalysisProfile(yaml, profile);
         QVERIFY2(err.isError() == fails, qPrintable(err.Message));
         QCOMPARE(changes(profile), changed);
+    }
+
+    // A profile edited in a Latin-1 editor, as earlier versions read it:
+    // everything it holds loads, and Start saves it again with its values.
+    void customProfileWithALatin1CommentSurvivesStart()
+    {
+        const QByteArray yaml = "# Messung B\xfcro, 2. Stock\n"
+                                "range_start_hz: 5170000000\n"
+                                "range_end_hz: 5330000000\n"
+                                "level_threshold_dbm: -67.5\n"
+                                "profile_text: \"B\xfcro\"\n"
+                                "periods:\n"
+                                "  - name: \"Fr\xfch\"\n"
+                                "    from: \"06:00\"\n"
+                                "    to: \"14:00\"\n"
+                                "\t\n"
+                                "  - name: \"Sp\xe4t\"\n"
+                                "    from: \"14:00\"\n"
+                                "    to: \"06:00\"\n"
+                                "watched_channels: [36, 40, 44, 48]\n";
+        writeAll(expectedPath(), yaml);
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        const QString expected = QString::fromUtf16(
+            u"RangeStartHz=5170000000 RangeEndHz=5330000000 ProfileText=B\u00fcro "
+            u"LevelThreshold=-67.5 Periods=Fr\u00fch|06:00|14:00;Sp\u00e4t|14:00|06:00 "
+            u"WatchedChannels=36,40,44,48");
+        QCOMPARE(changes(*loaded.Profile), expected);
+
+        TabFixture f;
+        f.tab.Profile = loaded.Profile;
+        StderrCapture capture;
+        storeProfileFromControls(f.tab, 5170000000ULL, 5330000000ULL);
+        QCOMPARE(capture.text(), QByteArray());
+        AnalysisProfile saved;
+        const Error reread = decodeAnalysisProfile(readAll(expectedPath()), saved);
+        QVERIFY2(!reread, qPrintable(reread.Message));
+        QCOMPARE(changes(saved), expected);
     }
 
     // A profile that was read within the read limit is saved within it, so

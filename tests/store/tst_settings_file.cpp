@@ -7,6 +7,16 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+namespace {
+
+// A literal with the NUL bytes it holds.
+template <size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, static_cast<int>(N - 1));
+}
+
+} // namespace
+
 class TestSettingsFile : public QObject {
     Q_OBJECT
 
@@ -106,11 +116,10 @@ private slots:
                                             << "line 2, column 1: did not find expected ',' or "
                                                "']' (while parsing a flow sequence at line 1, "
                                                "column 12)";
-        QTest::newRow("not UTF-8 after a letter of two bytes")
-            << QByteArray("interval_ms: 5\ninterface: caf\xc3\xa9 \xff\n")
-            << "line 2, column 17: invalid leading UTF-8 octet";
-        QTest::newRow("control character at a line start") << QByteArray(
-            "interval_ms: 5\r\n\x7f\n") << "line 2, column 1: control characters are not allowed";
+        QTest::newRow("quote still open after a mended tab")
+            << QByteArray("interface: \"x\"\n\t\ninterval_ms: [5\n")
+            << "line 4, column 1: did not find expected ',' or ']' (while parsing a flow "
+               "sequence at line 3, column 14)";
         QTest::newRow("alias to no anchor")
             << QByteArray("interval_ms: 5\ninterface: *nowhere\n")
             << "line 2, column 12: the referenced anchor is not defined";
@@ -126,6 +135,138 @@ private slots:
         QCOMPARE(decodeSettings(yaml, record).Message, message);
         QCOMPARE(record.Interface, QString());
         QCOMPARE(record.IntervalMs, 3000);
+    }
+
+    // Files that earlier versions read, as they wrote them or as they were
+    // edited by hand, read to the same values; a byte that is not UTF-8
+    // reads as its Windows-1252 character.
+    void readsWhatEarlierVersionsRead_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<int>("interval");
+
+        QTest::newRow("DEL as an earlier version wrote it")
+            << QByteArray("interface: \"a \x7f b\"\ninterval_ms: 4500\n")
+            << QString::fromUtf16(u"a \u007f b") << 4500;
+        QTest::newRow("U+2028 as an earlier version wrote it")
+            << QByteArray("interface: \"SIM \xe2\x80\xa8 Wi-Fi\"\ninterval_ms: 4500\n")
+            << QString::fromUtf16(u"SIM \u2028 Wi-Fi") << 4500;
+        QTest::newRow("U+2029, U+0085 and U+009F inside quotes")
+            << QByteArray("interface: \"x \xe2\x80\xa9 y\xc2\x85z\xc2\x9f\"\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"x \u2029 y\u0085z\u009f") << 5000;
+        QTest::newRow("U+2028 in a plain text")
+            << QByteArray("interface: SIM \xe2\x80\xa8 Wi-Fi\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"SIM \u2028 Wi-Fi") << 5000;
+        QTest::newRow("Latin-1 letters")
+            << QByteArray("interface: \"Caf\xe9 M\xfcnchen\"\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"Caf\u00e9 M\u00fcnchen") << 5000;
+        QTest::newRow("Windows-1252 quotes and dash")
+            << QByteArray("interface: \x93Home\x94 \x96 5 GHz\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"\u201cHome\u201d \u2013 5 GHz") << 5000;
+        QTest::newRow("byte that Windows-1252 leaves undefined")
+            << QByteArray("interface: a\x81"
+                          "b\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"a\ufffdb") << 5000;
+        QTest::newRow("Latin-1 byte in a comment")
+            << QByteArray("# edited in Wien \xfc\ninterface: \"wlan0\"\ninterval_ms: 5000\n")
+            << "wlan0" << 5000;
+        QTest::newRow("letter of two bytes before a byte that is not UTF-8")
+            << QByteArray("interval_ms: 5\ninterface: caf\xc3\xa9 \xff\n")
+            << QString::fromUtf16(u"caf\u00e9 \u00ff") << 5;
+        QTest::newRow("BEL, 0x01 and DEL inside quotes")
+            << QByteArray("interface: \"ring\x07 \x01 del\x7f\"\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"ring\u0007 \u0001 del\u007f") << 5000;
+        QTest::newRow("NUL inside quotes") << bytes("interface: \"a\0b\"\ninterval_ms: 5000\n")
+                                           << QString::fromUtf16(u"a\u0000b", 3) << 5000;
+        QTest::newRow("carriage return inside quotes")
+            << QByteArray("interface: \"a\rb\"\ninterval_ms: 5000\n") << "a\rb" << 5000;
+        QTest::newRow("U+FFFE and U+FFFF inside quotes")
+            << QByteArray("interface: \"a\xef\xbf\xbe"
+                          "b\xef\xbf\xbf"
+                          "c\"\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"a\ufffeb\uffffc") << 5000;
+        QTest::newRow("control character at a line start")
+            << QByteArray("interval_ms: 5\r\n\x7f\n") << "" << 5;
+        QTest::newRow("private-use character beside a control character")
+            << QByteArray("interface: \"a\xf4\x8f\xbf\xbd\x01"
+                          "b\"\ninterval_ms: 5000\n")
+            << QString::fromUtf16(u"a\U0010fffd\u0001b") << 5000;
+        QTest::newRow("line of a tab")
+            << QByteArray("interface: \"wlan0\"\n\t\ninterval_ms: 5000\n") << "wlan0" << 5000;
+        QTest::newRow("line of spaces and a tab")
+            << QByteArray("interface: \"wlan0\"\n  \t \ninterval_ms: 5000\n") << "wlan0" << 5000;
+        QTest::newRow("tab before a comment")
+            << QByteArray("interface: \"wlan0\"\n\t# a comment\ninterval_ms: 5000\n") << "wlan0"
+            << 5000;
+        QTest::newRow("value indented with a tab")
+            << QByteArray("interface:\n\t\"wlan0\"\ninterval_ms: 5000\n") << "wlan0" << 5000;
+        QTest::newRow("tabs after the colons")
+            << QByteArray("interface:\t\"wlan0\"\ninterval_ms:\t5000\t\n") << "wlan0" << 5000;
+        QTest::newRow("quoted value in the first column")
+            << QByteArray("interface:\n\"wlan0\"\ninterval_ms: 5000\n") << "wlan0" << 5000;
+        QTest::newRow("unknown directive before the document")
+            << QByteArray("%FOO bar\n---\ninterface: \"wlan0\"\ninterval_ms: 5000\n") << "wlan0"
+            << 5000;
+        QTest::newRow("unknown directive ends the document")
+            << QByteArray("interface: \"wlan0\"\n%FOO bar\ninterval_ms: 5000\n") << "wlan0" << 3000;
+        QTest::newRow("anchor name with a letter beyond ASCII") << QByteArray(
+            "interface: &n\xc3\xa4me \"wlan0\"\nother: *n\xc3\xa4me\n"
+            "interval_ms: 5000\n") << "wlan0" << 5000;
+        QTest::newRow("pairs without keys in a flow list")
+            << QByteArray("interface: \"wlan0\"\nlist: [:, : 5]\ninterval_ms: 5000\n") << "wlan0"
+            << 5000;
+        QTest::newRow("quote left open at the end")
+            << QByteArray("interval_ms: 5000\ninterface: \"wlan0\n") << "wlan0 " << 5000;
+        QTest::newRow("last line without a colon")
+            << QByteArray("interface: \"wlan0\"\ninterval_ms: 5000\nforgotten 7\n") << "wlan0"
+            << 5000;
+        QTest::newRow("UTF-16 with a byte order mark")
+            << bytes("\xff\xfei\0n\0t\0e\0r\0f\0a\0c\0e\0:\0 \0\xe9\0\n\0")
+            << QString::fromUtf16(u"\u00e9") << 3000;
+    }
+    void readsWhatEarlierVersionsRead()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, interface);
+        QFETCH(int, interval);
+        Settings record;
+        const Error err = decodeSettings(yaml, record);
+        QVERIFY2(!err, qPrintable(err.Message));
+        QCOMPARE(record.Interface, interface);
+        QCOMPARE(record.IntervalMs, interval);
+    }
+
+    // Lines of blanks are mended at once; other tabs one at a time, each
+    // costing a parse of the whole file, so a file full of those is refused
+    // after a bounded number, with the parser's reason.
+    void tabsAreMendedInBoundedWork_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("lines of blanks") << QByteArray(" \t \n") << "wlan0"
+                                         << "";
+        QTest::newRow("tab-indented comments") << QByteArray("\t# note\n") << "wlan0"
+                                               << "";
+        QTest::newRow("tabs after dashes")
+            << QByteArray("-\t1\n") << ""
+            << "line 11, column 2: found character that cannot start any token (while "
+               "scanning for the next token at line 11, column 2)";
+    }
+    void tabsAreMendedInBoundedWork()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, interface);
+        QFETCH(QString, error);
+        QByteArray yaml = "interface: \"wlan0\"\n";
+        if (line.startsWith('-'))
+            yaml += "list:\n";
+        while (yaml.size() < 1000000)
+            yaml += line;
+        Settings record;
+        QCOMPARE(decodeSettings(yaml, record).Message, error);
+        QCOMPARE(record.Interface, interface);
     }
 
     void survivesBadYaml_data()
