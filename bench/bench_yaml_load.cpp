@@ -176,12 +176,20 @@ std::vector<Case> cases()
     add("profile/empty periods as null pairs", true, filled("periods: [", ":,", "]\n"));
     add("profile/named periods", true, filled("periods: [", "{name: a, to: b},", "]\n"));
     add("profile/small maps under an unknown key", true, filled("other: [", "{},", "]\n"));
+    // Files that LibYAML reads only once they are mended: a comment in
+    // Latin-1 makes the whole text pass through the replacement of what
+    // LibYAML would misread; so does a text of such bytes.
+    add("profile/channels after a Latin-1 comment", true,
+        filled("# B\xfcro\nwatched_channels: [", "1,", "]\n"));
+    add("profile/text of Latin-1 letters", true, filled("profile_text: \"", "\xe9", "\"\n"));
     add("profile/nesting at the depth limit", true, deepestItems("other: "));
     add("settings/default file", false, QByteArray());
     add("settings/long flow list under an unknown key", false, filled("other: [", "1,", "]\n"));
     add("settings/small maps under an unknown key", false, filled("other: [", "{},", "]\n"));
     add("settings/null pairs under an unknown key", false, filled("other: [", ":,", "]\n"));
     add("settings/nesting at the depth limit", false, deepestItems("other: "));
+    add("settings/lines of blanks with tabs", false,
+        filled("interface: \"wlan0\"\n", " \t\n", "interval_ms: 5000\n"));
     add("settings/long interface name", false,
         filled("interface: \"", "a", "\"\ninterval_ms: 3000\n"));
     all.push_back(
