@@ -69,8 +69,7 @@ CommandOutput runNetworksCommand(const QString& interfaceName)
     if (run.Err) {
         const QString text = textFromBytes(run.Output);
         return { run.Output,
-            Error::of(listingFailedFormat.arg(
-                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
+            Error::of(listingFailedFormat.arg(run.Err.Message, quoteOutput(trimmedView(text)))) };
     }
     return { run.Output, Error::none() };
 }

@@ -23,7 +23,7 @@ InterfacesResult listInterfaces()
         const QString text = textFromBytes(run.Output);
         return { {},
             Error::of(interfaceListingFailedFormat.arg(
-                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
+                run.Err.Message, quoteOutput(trimmedView(text)))) };
     }
     return { parseInterfaces(run.Output), Error::none() };
 }

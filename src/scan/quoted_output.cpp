@@ -10,7 +10,7 @@ const QString& leftOutFormat = neverDestroyed(QStringLiteral("\u2026 (%1 more ch
 
 } // namespace
 
-QString quoteOutput(const QString& output)
+QString quoteOutput(QStringView output)
 {
     // Counted in code points, so a cut never splits a surrogate pair.
     int kept = 0;
