@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -12,3 +13,9 @@ inline constexpr int quotedOutputLimit = 2000;
 // characters (Unicode code points) is cut there and followed by a marker that
 // says how many characters were left out.
 QString quoteOutput(QStringView output);
+
+// A program's output read as UTF-8 text (textFromBytes), with white space
+// around it trimmed (trimmedView), quoted as quoteOutput does. The text is
+// decoded a piece at a time, so that megabytes of output never stand as
+// text all at once.
+QString quoteProgramOutput(const QByteArray& output);
