@@ -199,6 +199,9 @@ ProcessRun runProgram(
     return { std::move(collected.Output), runError(program, timeoutMs, collected, info) };
 }
 
+// posix_spawn instead of QProcess::startDetached: Qt forks (twice) a copy of
+// the whole program, which costs a page-table copy of every mapping on each
+// pre-scan, while posix_spawn starts the program without copying.
 Error startProgramDetached(const QString& program, const QStringList& arguments,
     ProgramWindow window, ChildLifetime lifetime)
 {

@@ -46,7 +46,8 @@ ProcessRun runProgram(
     if (!process.waitForStarted(timeoutMs) && process.state() == QProcess::NotRunning)
         return { {}, startFailure(program, process.errorString()) };
 
-    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : timeoutMs);
+    // -1 never expires, as waitWithoutBound means.
+    const QDeadlineTimer deadline(timeoutMs);
     QByteArray output;
     Error stopped;
     for (;;) {
