@@ -142,7 +142,8 @@ private slots:
 
         ProgramCopy flood;
         QVERIFY(flood.make());
-        const QByteArray floods = "echo $$ >> \"$dir/flood.pids\"\nexec yes";
+        const QByteArray floods
+            = "echo $$ >> \"$dir/flood.pids\"\necho \"$3\" >> \"$dir/modes\"\nexec yes";
         flood.writeListing(floods, floods);
         flood.writeSettings();
         RunSeen floodRun;
@@ -158,8 +159,11 @@ private slots:
                                     "more than 16 MiB of output and was stopped; output: \""
             + QByteArray("y ").repeated(1000) + "\"\xe2\x80\xa6 (16775215 more characters)";
         QCOMPARE(floodRun.Out.split('\n').value(0), expected);
-        // The interface listing, and every network listing after it.
-        QVERIFY2(pids.size() >= 4, QByteArray::number(pids.size()).constData());
+        // The interface listing on the GUI thread came first, and the window
+        // appeared all the same.
+        const QByteArray modes = readAll(flood.file("modes"));
+        QVERIFY2(
+            modes.startsWith("interfaces\n") && modes.contains("networks\n"), modes.constData());
         QCOMPARE(left, QList<int>());
 
         qInfo("peak memory: %lld kB in a normal run, %lld kB with the flood",

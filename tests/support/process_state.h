@@ -46,10 +46,10 @@ inline QList<int> stillRunning(const QList<int>& pids)
     return running;
 }
 
-// Ends what a test left behind, so that a failed check leaves nothing.
+// Ends what a test left behind, so that a failed check leaves nothing. Only
+// those that still run: the pid of one that has ended may be another's now.
 inline void killAll(const QList<int>& pids)
 {
-    for (int pid : pids)
-        if (pid > 0)
-            ::kill(pid, SIGKILL);
+    for (int pid : stillRunning(pids))
+        ::kill(pid, SIGKILL);
 }
