@@ -13,8 +13,9 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     registerResources();
     runMain(argc, argv);
-    // A listing or pre-scan program that hangs would otherwise outlive the
-    // window; the tasks that wait for them are abandoned below anyway.
+    // A listing or pre-scan program that hangs, and what it started, would
+    // otherwise outlive the window; the tasks that wait for them are
+    // abandoned below anyway.
     endRunningPrograms();
     // Scan tasks may still be blocked in the listing program or waiting for
     // the GUI thread; destructors of globals and of Qt would wait for them or

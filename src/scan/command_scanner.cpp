@@ -1,7 +1,6 @@
 #include "scan/command_scanner.h"
 
 #include "core/never_destroyed.h"
-#include "core/text_rules.h"
 #include "platform/process_runner.h"
 #include "scan/external_programs.h"
 #include "scan/interface_command.h"
@@ -67,10 +66,8 @@ CommandOutput runNetworksCommand(const QString& interfaceName)
     ProcessRun run
         = runProgram(locateProgram(programs.ListingProgram), arguments, programs.ListingTimeoutMs);
     if (run.Err) {
-        const QString text = textFromBytes(run.Output);
         return { run.Output,
-            Error::of(listingFailedFormat.arg(
-                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
+            Error::of(listingFailedFormat.arg(run.Err.Message, quoteProgramOutput(run.Output))) };
     }
     return { run.Output, Error::none() };
 }

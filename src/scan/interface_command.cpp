@@ -1,6 +1,5 @@
 #include "scan/interface_command.h"
 
-#include "core/text_rules.h"
 #include "platform/process_runner.h"
 #include "scan/external_programs.h"
 #include "scan/interface_listing.h"
@@ -20,10 +19,9 @@ InterfacesResult listInterfaces()
     const ProcessRun run = runProgram(locateProgram(programs.ListingProgram),
         programs.InterfaceArguments, programs.ListingTimeoutMs);
     if (run.Err) {
-        const QString text = textFromBytes(run.Output);
         return { {},
             Error::of(interfaceListingFailedFormat.arg(
-                run.Err.Message, quoteOutput(trimmedView(text).toString()))) };
+                run.Err.Message, quoteProgramOutput(run.Output))) };
     }
     return { parseInterfaces(run.Output), Error::none() };
 }

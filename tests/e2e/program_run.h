@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -40,16 +41,26 @@ inline QProcessEnvironment programEnvironment(const XServer& x, const QString& h
 }
 
 // Starts binary with env and waits for its main window; 0 if either fails.
-inline Window startProgramWindow(
-    QProcess& program, const QProcessEnvironment& env, const XServer& x, const QString& binary)
+inline Window startProgramWindow(QProcess& program, const QProcessEnvironment& env,
+    const XServer& x, const QString& binary, const QStringList& arguments = QStringList())
 {
     program.setProcessEnvironment(env);
-    program.start(binary, QStringList());
+    program.start(binary, arguments);
     if (!program.waitForStarted())
         return 0;
     Window window = 0;
     waitFor([&] { return (window = x.find(programWindowTitle)) != 0; }, 15000);
     return window;
+}
+
+// A shell script at path, runnable by its owner.
+inline void writeScript(const QString& path, const QByteArray& body)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Closes the window as a window manager would; the program must end soon,

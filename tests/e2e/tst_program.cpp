@@ -13,33 +13,12 @@
 #include <csignal>
 
 #include "../support/pixel_counts.h"
+#include "../support/process_state.h"
 
 // Last: the X11 headers define macros that clash with Qt's names.
 #include "program_run.h"
 
 namespace {
-
-void writeScript(const QString& path, const QByteArray& body)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("#!/bin/sh\n" + body);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Whether pid names a process that has not ended; a zombie has ended.
-bool stillRuns(int pid)
-{
-    if (::kill(pid, 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const int state = text.lastIndexOf(')') + 2;
-    return state < 2 || state >= text.size() || text[state] != 'Z';
-}
 
 int distinctColours(const QImage& image)
 {

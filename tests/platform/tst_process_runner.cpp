@@ -1,5 +1,7 @@
 #include "platform/process_runner.h"
 
+#include "../support/process_state.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +63,117 @@ private slots:
         QCOMPARE(result.Output.size(), 3000000);
         QCOMPARE(result.Output.count('x'), 3000000);
     }
+
+    // A run reads at most 16 MiB (16777216 bytes) of output; one byte more
+    // ends it and its group, and what was read up to the limit is kept.
+    void outputLimit_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("error");
+        const QString tooMuch
+            = QStringLiteral("sh printed more than 16 MiB of output and was stopped");
+        QTest::newRow("exactly the limit") << "head -c 16777216 /dev/zero" << 16777216 << QString();
+        QTest::newRow("one byte past the limit")
+            << "head -c 16777217 /dev/zero" << 16777216 << tooMuch;
+        QTest::newRow("past the limit, then a clean exit")
+            << "head -c 20000000 /dev/zero; exit 0" << 16777216 << tooMuch;
+        QTest::newRow("a flood that never ends")
+            << "echo $$ > \"$0\"; exec cat /dev/zero" << 16777216 << tooMuch;
+        QTest::newRow("a flood from a child")
+            << "cat /dev/zero & echo $! >> \"$0\"; echo $$ >> \"$0\"; wait" << 16777216 << tooMuch;
+    }
+    void outputLimit()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, kept);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pids"));
+        const ProcessRun result = runProgram(shell, { "-c", script, pidFile }, bound);
+        QCOMPARE(result.Err.Message, error);
+        QCOMPARE(result.Output.size(), kept);
+        QCOMPARE(result.Output, QByteArray(kept, '\0'));
+        const QList<int> pids = pidsIn(pidFile);
+        QTRY_COMPARE(stillRunning(pids), QList<int>());
+        killAll(pids);
+    }
+
+#ifndef Q_OS_WIN
+    // A run ends with its program, whatever that program left running in
+    // its group; a time-out ends the whole group too.
+    void groupEndsWithTheRun_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a time-out while it waits for a child")
+            << "sleep 60 & echo $! >> \"$0\"; echo $$ >> \"$0\"; echo started; wait" << 300
+            << QByteArray("started\n")
+            << QStringLiteral("sh did not finish within 0.3 s and was stopped");
+        QTest::newRow("a child left holding the output")
+            << "sleep 60 & echo $! >> \"$0\"; echo done" << bound << QByteArray("done\n")
+            << QString();
+        QTest::newRow("a grandchild whose parent has gone")
+            << "(sleep 60 & echo $! >> \"$0\"); echo done" << bound << QByteArray("done\n")
+            << QString();
+        QTest::newRow("a child left behind by a failing program")
+            << "sleep 60 >/dev/null & echo $! >> \"$0\"; exit 3" << bound << QByteArray()
+            << QStringLiteral("sh exited with status 3");
+    }
+    void groupEndsWithTheRun()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, timeoutMs);
+        QFETCH(QByteArray, output);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pids"));
+        const ProcessRun result = runProgram(shell, { "-c", script, pidFile }, timeoutMs);
+        QCOMPARE(result.Err.Message, error);
+        QCOMPARE(result.Output, output);
+        const QList<int> pids = pidsIn(pidFile);
+        QVERIFY(!pids.isEmpty());
+        QTRY_COMPARE(stillRunning(pids), QList<int>());
+        killAll(pids);
+    }
+
+    // What may outlive a run: a program that started a session of its own,
+    // and, for a run in the caller's group, what the program left there.
+    void whatOutlivesTheRun_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("inCallersGroup");
+        // The daemon writes its pid once it leads its own session, so the
+        // run cannot end before it got away.
+        QTest::newRow("a daemon")
+            << "setsid sh -c 'echo $$ > \"$1\"; exec sleep 60' sh \"$0\" >/dev/null 2>&1 &\n"
+               "while [ ! -s \"$0\" ]; do sleep 0.01; done"
+            << int(ProcessGroup::OwnGroup) << false;
+        QTest::newRow("a child of a run in the caller's group")
+            << "sleep 60 >/dev/null & echo $! > \"$0\"" << int(ProcessGroup::CallersGroup) << true;
+    }
+    void whatOutlivesTheRun()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, group);
+        QFETCH(bool, inCallersGroup);
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pids"));
+        const ProcessRun result
+            = runProgram(shell, { "-c", script, pidFile }, bound, ProcessGroup(group));
+        const QList<int> pids = pidsIn(pidFile);
+        QCOMPARE(pids.size(), 1);
+        const bool runs = stillRuns(pids[0]);
+        const bool sameGroup = ::getpgid(pids[0]) == ::getpgrp();
+        killAll(pids);
+        QVERIFY2(!result.Err, qPrintable(result.Err.Message));
+        QVERIFY(runs);
+        QCOMPARE(sameGroup, inCallersGroup);
+    }
+#endif
 
     void missingProgram()
     {
@@ -128,6 +241,41 @@ private slots:
             QVERIFY(!startProgramDetached(QStringLiteral("true"), {}, ProgramWindow::Hidden,
                 i % 2 == 0 ? ChildLifetime::EndsWithProgram : ChildLifetime::OutlivesProgram));
         QTRY_COMPARE(childrenInState('Z') + childrenInState('R') + childrenInState('S'), 0);
+    }
+#endif
+
+#ifndef Q_OS_WIN
+    // A program started without waiting that is to end with this program
+    // takes what it left in its group with it when it ends; one meant to
+    // outlive this program leaves its children alone.
+    void detachedProgramsGroup_data()
+    {
+        QTest::addColumn<int>("lifetime");
+        QTest::addColumn<bool>("childStays");
+        QTest::newRow("ends with the program") << int(ChildLifetime::EndsWithProgram) << false;
+        QTest::newRow("outlives the program") << int(ChildLifetime::OutlivesProgram) << true;
+    }
+    void detachedProgramsGroup()
+    {
+        QFETCH(int, lifetime);
+        QFETCH(bool, childStays);
+        QTemporaryDir dir;
+        const QString pidFile = dir.filePath(QStringLiteral("pids"));
+        const QString leaderFile = dir.filePath(QStringLiteral("leader"));
+        QVERIFY(!startProgramDetached(shell,
+            { "-c", "sleep 60 >/dev/null & echo $! > \"$0\"; echo $$ > \"$1\"", pidFile,
+                leaderFile },
+            ProgramWindow::Hidden, ChildLifetime(lifetime)));
+        QTRY_COMPARE(pidsIn(leaderFile).size(), 1);
+        const QList<int> pids = pidsIn(pidFile);
+        QCOMPARE(pids.size(), 1);
+        // Its group is ended before the leader is reaped.
+        QTRY_VERIFY(!processExists(pidsIn(leaderFile)[0]));
+        if (childStays)
+            QVERIFY(stillRuns(pids[0]));
+        else
+            QTRY_COMPARE(stillRunning(pids), QList<int>());
+        killAll(pids);
     }
 #endif
 

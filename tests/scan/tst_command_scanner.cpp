@@ -166,6 +166,39 @@ private slots:
             message, prefix + "\"" + QString(2000, 'e') + "\"\u2026 (9998000 more characters)");
     }
 
+    // A listing program that floods its output is stopped at 16 MiB, on the
+    // scan tasks and on the GUI thread alike; the message names the limit
+    // and quotes the start of what was read.
+    void floodingListingFails_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("network listing")
+            << "networks"
+            << "Network listing failed: wifi-listing printed more than 16 MiB of output and was "
+               "stopped; output: ";
+        QTest::newRow("interface listing")
+            << "interfaces"
+            << "Interface listing failed: wifi-listing printed more than 16 MiB of output and was "
+               "stopped; output: ";
+    }
+    void floodingListingFails()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, prefix);
+        FakeListingProgram fake;
+        fake.setRun(mode, QStringLiteral("any"), QByteArray(), 0, "exec yes\n");
+        const QString message = mode == "networks"
+            ? CommandScanner(QString()).Scan().Err.Message
+            : CommandScanner(QString()).Interfaces().Err.Message;
+        // 16777216 bytes of "y\n", less the last line feed, less the 2000
+        // characters quoted.
+        QString quoted;
+        for (int i = 0; i < 1000; ++i)
+            quoted += QStringLiteral("y\n");
+        QCOMPARE(message, prefix + "\"" + quoted + "\"\u2026 (16775215 more characters)");
+    }
+
     void missingListingProgram()
     {
         const QByteArray savedPath = qgetenv("PATH");

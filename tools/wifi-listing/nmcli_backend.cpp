@@ -9,8 +9,8 @@ namespace {
 
 const QString nmcli = QStringLiteral("nmcli");
 // A listing may take two runs (the device check, then the list); both stay
-// inside the program's own bound on a listing run, so the stand-in ends, and
-// reaps a hung nmcli, before the program would kill it and orphan nmcli.
+// inside the program's own bound on a listing run, so that the stand-in
+// reports a hung nmcli itself before the program gives up on the stand-in.
 constexpr int nmcliTimeoutMs = 6000;
 
 const QString wifiType = QStringLiteral("wifi");
@@ -44,7 +44,10 @@ ProcessRun runNmcli(const QStringList& arguments)
 {
     useEnglishOutput();
     const QString program = QStandardPaths::findExecutable(nmcli);
-    return runProgram(program.isEmpty() ? nmcli : program, arguments, nmcliTimeoutMs);
+    // In the stand-in's own group, which the program ends with the stand-in:
+    // a group of nmcli's own would outlive a stand-in that was killed.
+    return runProgram(
+        program.isEmpty() ? nmcli : program, arguments, nmcliTimeoutMs, ProcessGroup::CallersGroup);
 }
 
 QStringList terseLines(const QByteArray& output)
