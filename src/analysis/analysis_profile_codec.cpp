@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "platform/file_read.h"
 #include "store/yaml_document.h"
+#include "store/yaml_text.h"
 #include "store/yaml_writer.h"
 
 #include <QLocale>
@@ -86,7 +87,7 @@ bool readPeriod(const QVector<const YamlScalar*>& fields, ProfileTriple* value)
     QString* const texts[] = { &value->Name, &value->From, &value->To };
     for (int i = 0; i < 3; ++i) {
         if (fields[i] != nullptr)
-            *texts[i] = yamlScalarText(*fields[i]);
+            *texts[i] = yamlFullText(*fields[i]);
     }
     return true;
 }
@@ -203,7 +204,7 @@ Error decodeAnalysisProfile(const QByteArray& yaml, AnalysisProfile& profile)
                 profileSliderKey, profileNotIntegerFormat, readYamlInt32, &p.SliderValue),
             yamlScalarEntry(
                 profileScenarioParamKey, profileNotIntegerFormat, readYamlInt32, &p.ScenarioParam),
-            yamlScalarEntry(profileTextKey, profileNotTextFormat, readYamlText, &p.ProfileText),
+            yamlScalarEntry(profileTextKey, profileNotTextFormat, readYamlFullText, &p.ProfileText),
             yamlScalarEntry(
                 profileLevelThresholdKey, profileNotNumberFormat, readNumber, &p.LevelThreshold),
             yamlScalarEntry(

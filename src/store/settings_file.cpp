@@ -5,6 +5,7 @@
 #include "platform/user_dirs.h"
 #include "store/file_write.h"
 #include "store/yaml_document.h"
+#include "store/yaml_text.h"
 #include "store/yaml_writer.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ Error decodeSettings(const QByteArray& yaml, Settings& record)
 {
     QStringList problems;
     const Error parsed = decodeYamlMapping(yaml, notMappingText,
-        { yamlScalarEntry(interfaceKey, notTextFormat, readYamlText, &record.Interface),
+        { yamlScalarEntry(interfaceKey, notTextFormat, readYamlFullText, &record.Interface),
             yamlScalarEntry(intervalKey, notWholeNumberFormat, readYamlInt32, &record.IntervalMs) },
         problems);
     if (parsed)

@@ -438,6 +438,30 @@ private slots:
         QCOMPARE(loaded.Record->IntervalMs, 4000);
     }
 
+    // A U+FEFF that a name starts with is part of the name, not a byte order
+    // mark.
+    void leadingByteOrderMarksAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("interface");
+        const QChar mark(0xfeff);
+        QTest::newRow("one") << QByteArray("interface: \"\\ufeffwlan0\"\n")
+                             << mark + QStringLiteral("wlan0");
+        QTest::newRow("two alone")
+            << QByteArray("interface: \"\\ufeff\\ufeff\"\n") << QString(2, mark);
+        QTest::newRow("as a long escape")
+            << QByteArray("interface: \"\\U0000feffx\"\n") << mark + QStringLiteral("x");
+    }
+    void leadingByteOrderMarksAreKept()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, interface);
+        Settings record;
+        const Error err = decodeSettings(yaml, record);
+        QVERIFY2(!err, qPrintable(err.Message));
+        QCOMPARE(record.Interface, interface);
+    }
+
     // Settings that were read within the read limit are saved within it, so
     // the next start reads them again, also when a name is all characters
     // that double quotes would escape.
