@@ -126,35 +126,65 @@ QByteArray textLines(const QByteArray& yaml)
     return lines;
 }
 
-// Writes the texts as the profile text and as the texts of two periods (the
-// compact layout writes those in flow style) in layout and reads the result
-// back; the error names the code units of the first text and the lines
-// written.
-QString textsReadBack(const QVector<CodeUnitText>& texts, YamlLayout layout)
+// Each group's texts as the texts of two periods (the compact layout writes
+// those in flow style), the first group's first text also as the profile
+// text, written in layout and read back. The error names the first group's
+// code unit and shows the lines written.
+QString textsReadBack(const QVector<QVector<CodeUnitText>>& groups, YamlLayout layout)
 {
     AnalysisProfile profile;
     AnalysisProfile expected;
-    const auto fill = [&texts](AnalysisProfile& p, QString CodeUnitText::*text) {
-        p.ProfileText = texts[0].*text;
-        p.Periods = { { texts[1].*text, texts[2].*text, texts[3].*text },
-            { texts[0].*text, QString(), texts[1].*text } };
+    const auto fill = [&groups](AnalysisProfile& p, QString CodeUnitText::*text) {
+        p.ProfileText = groups[0][0].*text;
+        p.Periods.clear();
+        for (const QVector<CodeUnitText>& texts : groups) {
+            p.Periods.append({ texts[1].*text, texts[2].*text, texts[3].*text });
+            p.Periods.append({ texts[0].*text, QString(), texts[1].*text });
+        }
     };
     fill(profile, &CodeUnitText::Written);
     fill(expected, &CodeUnitText::Read);
+    const QString which = groups.size() == 1 ? codeUnitsOf(groups[0][0].Written)
+                                             : QStringLiteral("%1 and the %2 after it together")
+                                                   .arg(codeUnitsOf(groups[0][0].Written))
+                                                   .arg(groups.size() - 1);
     QByteArray yaml;
     const Error encoded = encodeAnalysisProfile(profile, &yaml, layout);
     if (encoded)
-        return codeUnitsOf(texts[0].Written) + QStringLiteral(": not encoded: ") + encoded.Message;
+        return which + QStringLiteral(": not encoded: ") + encoded.Message;
     AnalysisProfile reread;
     reread.ProfileText = QStringLiteral("other");
     const Error decoded = decodeAnalysisProfile(yaml, reread);
     if (!decoded && reread.ProfileText == expected.ProfileText
         && periodsText(reread.Periods) == periodsText(expected.Periods))
         return QString();
-    return codeUnitsOf(texts[0].Written) + QStringLiteral(" written as ") + bytesOf(textLines(yaml))
+    constexpr int shownBytes = 400;
+    return which + QStringLiteral(" written as ") + bytesOf(textLines(yaml).left(shownBytes))
         + (decoded ? QStringLiteral(" is refused: ") + decoded.Message
                    : QStringLiteral(" reads back as ") + escapedText(reread.ProfileText)
-                    + QStringLiteral(" and periods ") + escapedText(periodsText(reread.Periods)));
+                    + QStringLiteral(" and periods ")
+                    + escapedText(periodsText(reread.Periods).left(shownBytes)));
+}
+
+// The groups read back a batch to a file, since a file of its own for each
+// group makes the test slow under the sanitizers. A batch that does not read
+// back is tried again a group at a time, so that its failures name their
+// code units.
+void addReadBackFailures(
+    ReadBackFailures& failures, const QVector<QVector<CodeUnitText>>& groups, YamlLayout layout)
+{
+    constexpr int batch = 512;
+    for (int start = 0; start < groups.size(); start += batch) {
+        const QVector<QVector<CodeUnitText>> some = groups.mid(start, batch);
+        const QString together = textsReadBack(some, layout);
+        if (together.isEmpty())
+            continue;
+        const int before = failures.Count;
+        for (const QVector<CodeUnitText>& group : some)
+            failures.add(textsReadBack({ group }, layout));
+        if (failures.Count == before)
+            failures.add(together);
+    }
 }
 
 void addLayoutRows()
@@ -501,13 +531,17 @@ private slots:
 
     // Every UTF-16 code unit, wherever a text holds it, reads back in both
     // layouts; a surrogate without its partner as the replacement character.
+    // In the compact layout the periods are written in flow style, where
+    // fewer characters can be written plain.
     void everyCodeUnitReadsBack_data() { addLayoutRows(); }
     void everyCodeUnitReadsBack()
     {
         QFETCH(YamlLayout, layout);
-        ReadBackFailures failures;
+        QVector<QVector<CodeUnitText>> groups;
         for (int unit = 0; unit <= 0xffff; ++unit)
-            failures.add(textsReadBack(textsHolding(char16_t(unit)), layout));
+            groups.append(textsHolding(char16_t(unit)));
+        ReadBackFailures failures;
+        addReadBackFailures(failures, groups, layout);
         QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
     }
 
@@ -515,9 +549,11 @@ private slots:
     void surrogatePairsReadBack()
     {
         QFETCH(YamlLayout, layout);
-        ReadBackFailures failures;
+        QVector<QVector<CodeUnitText>> groups;
         for (const QString& pair : surrogatePairs())
-            failures.add(textsReadBack(textsHolding(pair, pair), layout));
+            groups.append(textsHolding(pair, pair));
+        ReadBackFailures failures;
+        addReadBackFailures(failures, groups, layout);
         QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
     }
 

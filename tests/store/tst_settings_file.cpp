@@ -11,6 +11,10 @@ Q_DECLARE_METATYPE(YamlLayout)
 
 namespace {
 
+// The places a name's round trip puts each code unit in: alone and between
+// letters.
+constexpr int namePlaces = 2;
+
 // Writes text as the interface in layout and reads the result back; the
 // error says what went wrong, naming the code units and the bytes written.
 QString interfaceReadBack(const QString& text, const QString& expected, YamlLayout layout)
@@ -471,14 +475,16 @@ private slots:
     }
 
     // Whatever a name holds, the next load reads it back: every UTF-16 code
-    // unit wherever it stands, in both layouts.
+    // unit alone and between letters, in both layouts. Each is a file of its
+    // own, which the sanitizers make slow; the profile's round trip puts
+    // every unit in more places.
     void everyCodeUnitReadsBack_data() { addLayoutRows(); }
     void everyCodeUnitReadsBack()
     {
         QFETCH(YamlLayout, layout);
         ReadBackFailures failures;
         for (int unit = 0; unit <= 0xffff; ++unit) {
-            for (const CodeUnitText& text : textsHolding(char16_t(unit)))
+            for (const CodeUnitText& text : textsHolding(char16_t(unit), namePlaces))
                 failures.add(interfaceReadBack(text.Written, text.Read, layout));
         }
         QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
@@ -490,7 +496,7 @@ private slots:
         QFETCH(YamlLayout, layout);
         ReadBackFailures failures;
         for (const QString& pair : surrogatePairs()) {
-            for (const CodeUnitText& text : textsHolding(pair, pair))
+            for (const CodeUnitText& text : textsHolding(pair, pair, namePlaces))
                 failures.add(interfaceReadBack(text.Written, text.Read, layout));
         }
         QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));

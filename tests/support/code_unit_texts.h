@@ -1,11 +1,7 @@
 #pragma once
 
 // The texts that the round trips of the YAML files put each UTF-16 code unit
-// in, what each must read back as, and how a failure shows them. A layout
-// writes a character differently by where it stands, so each unit is tried
-// alone, between letters (where the compact layout may write it plain),
-// after a colon inside a plain text, and between backslashes (which the
-// compact layout writes in single quotes).
+// in, what each must read back as, and how a failure shows them.
 
 #include <QByteArray>
 #include <QChar>
@@ -18,15 +14,22 @@ struct CodeUnitText {
     QString Read;
 };
 
-// piece, which reads back as read, in each place.
-inline QVector<CodeUnitText> textsHolding(const QString& piece, const QString& read)
+// A layout writes a character differently by where it stands in a text:
+// alone, between letters (where the compact layout may write it plain),
+// after a colon inside a plain text, and between backslashes (which the
+// compact layout writes in single quotes).
+inline constexpr int placesInText = 4;
+
+// piece, which reads back as read, in the first places of the list above.
+inline QVector<CodeUnitText> textsHolding(
+    const QString& piece, const QString& read, int places = placesInText)
 {
-    static const char* const around[][2]
+    static const char* const around[placesInText][2]
         = { { "", "" }, { "a", "b" }, { "a:", "b" }, { "\\", "\\" } };
     QVector<CodeUnitText> texts;
-    for (const auto& [before, after] : around) {
-        const QString head = QString::fromLatin1(before);
-        const QString tail = QString::fromLatin1(after);
+    for (int i = 0; i < places; ++i) {
+        const QString head = QString::fromLatin1(around[i][0]);
+        const QString tail = QString::fromLatin1(around[i][1]);
         texts.append({ head + piece + tail, head + read + tail });
     }
     return texts;
@@ -34,10 +37,10 @@ inline QVector<CodeUnitText> textsHolding(const QString& piece, const QString& r
 
 // A surrogate without its partner stands for no character: it reads back as
 // the replacement character.
-inline QVector<CodeUnitText> textsHolding(char16_t unit)
+inline QVector<CodeUnitText> textsHolding(char16_t unit, int places = placesInText)
 {
     const QChar written(unit);
-    return textsHolding(written, written.isSurrogate() ? QChar(0xfffd) : written);
+    return textsHolding(written, written.isSurrogate() ? QChar(0xfffd) : written, places);
 }
 
 // Every kind of valid surrogate pair: each high surrogate with the lowest
