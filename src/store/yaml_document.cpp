@@ -771,9 +771,18 @@ bool isPlainScalar(const YamlScalar& scalar)
     return !scalar.Quoted;
 }
 
+// QString::fromUtf8 takes a U+FEFF at the start for a byte order mark and
+// drops it, so a text that starts with one would lose it at every load.
 QString yamlScalarText(const YamlScalar& scalar)
 {
-    return QString::fromUtf8(scalar.Utf8.data(), static_cast<int>(scalar.Utf8.size()));
+    static constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+    std::string_view rest = scalar.Utf8;
+    QString text;
+    while (rest.substr(0, byteOrderMark.size()) == byteOrderMark) {
+        text += QChar(0xfeff);
+        rest.remove_prefix(byteOrderMark.size());
+    }
+    return text + QString::fromUtf8(rest.data(), static_cast<int>(rest.size()));
 }
 
 bool readYamlText(const YamlScalar& scalar, QString* value)

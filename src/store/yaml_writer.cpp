@@ -8,8 +8,12 @@ namespace {
 const QString tooLargeFormat
     = QStringLiteral("the text would be %1 bytes, more than the %2 bytes that are read back");
 
+constexpr char32_t replacementCharacter = 0xfffd;
+
 // The code point at i (a surrogate pair counts as one) and how many QChars
-// it takes.
+// it takes. A surrogate without its partner encodes no character, and a
+// reader refuses its escape and with it the whole file, so it stands for
+// the replacement character.
 char32_t codePointAt(const QString& text, int i, int* width)
 {
     const QChar c = text[i];
@@ -18,16 +22,16 @@ char32_t codePointAt(const QString& text, int i, int* width)
         return QChar::surrogateToUcs4(c, text[i + 1]);
     }
     *width = 1;
-    return c.unicode();
+    return c.isSurrogate() ? replacementCharacter : c.unicode();
 }
 
 // Characters that a YAML reader does not take as they are inside quotes:
-// controls, line and paragraph separators, the byte order mark, the
-// non-characters at the end of the BMP and surrogates that have no partner.
+// controls, line and paragraph separators, the byte order mark and the
+// non-characters at the end of the BMP.
 bool needsEscape(char32_t u)
 {
     return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 || u == 0xfeff
-        || u == 0xfffe || u == 0xffff || (u >= 0xd800 && u <= 0xdfff);
+        || u == 0xfffe || u == 0xffff;
 }
 
 void appendHex(QByteArray& out, char prefix, char32_t u, int digits)
@@ -105,6 +109,19 @@ void appendCodePoint(QByteArray& out, char32_t u)
     }
 }
 
+// text as UTF-8, each single quote twice when they are doubled.
+// QString::toUtf8() would write a surrogate without its partner as "?".
+void appendUtf8(QByteArray& out, const QString& text, bool doubleSingleQuotes)
+{
+    int width = 1;
+    for (int i = 0; i < text.size(); i += width) {
+        const char32_t u = codePointAt(text, i, &width);
+        if (doubleSingleQuotes && u == '\'')
+            out += '\'';
+        appendCodePoint(out, u);
+    }
+}
+
 int utf8Length(char32_t u)
 {
     return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
@@ -165,7 +182,7 @@ void appendQuotedYaml(QByteArray& out, const QString& text)
 void appendShortestYaml(QByteArray& out, const QString& text)
 {
     if (canBePlain(text)) {
-        out += text.toUtf8();
+        appendUtf8(out, text, false);
         return;
     }
     // Single quotes escape only themselves, but cannot carry what needs an
@@ -189,7 +206,7 @@ void appendShortestYaml(QByteArray& out, const QString& text)
         return;
     }
     out += '\'';
-    out += QString(text).replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8();
+    appendUtf8(out, text, true);
     out += '\'';
 }
 

@@ -13,6 +13,9 @@
 // the compact layout when the readable one would be too large.
 enum class YamlLayout { Readable, Compact };
 
+// A surrogate without its partner encodes no character, and a reader
+// refuses its escape: the writers below write U+FFFD in its place.
+
 // text as a double-quoted scalar; what is not printable is escaped.
 void appendQuotedYaml(QByteArray& out, const QString& text);
 // The shortest scalar that reads back as text: plain when no character in it

@@ -1,3 +1,4 @@
+#include "../support/code_unit_texts.h"
 #include "../support/config_home.h"
 #include "../support/special_files.h"
 #include "../support/stderr_capture.h"
@@ -10,6 +11,8 @@
 #include <QSlider>
 #include <QtTest>
 #include <sys/stat.h>
+
+Q_DECLARE_METATYPE(YamlLayout)
 
 namespace {
 
@@ -111,6 +114,85 @@ QString outline(const AnalysisProfile& p)
     if (!p.ProfileText.isEmpty())
         text += QStringLiteral(", text starts ") + p.ProfileText.left(3);
     return text;
+}
+
+// The lines of a profile file that hold its texts.
+QByteArray textLines(const QByteArray& yaml)
+{
+    QByteArray lines;
+    for (const QByteArray& line : yaml.split('\n')) {
+        if (line.startsWith("profile_text:") || line.startsWith("periods:") || line.startsWith(' '))
+            lines += line + '\n';
+    }
+    return lines;
+}
+
+// Each group's texts as the texts of two periods (the compact layout writes
+// those in flow style), the first group's first text also as the profile
+// text, written in layout and read back. The error names the first group's
+// code unit and shows the lines written.
+QString textsReadBack(const QVector<QVector<CodeUnitText>>& groups, YamlLayout layout)
+{
+    AnalysisProfile profile;
+    AnalysisProfile expected;
+    const auto fill = [&groups](AnalysisProfile& p, QString CodeUnitText::*text) {
+        p.ProfileText = groups[0][0].*text;
+        p.Periods.clear();
+        for (const QVector<CodeUnitText>& texts : groups) {
+            p.Periods.append({ texts[1].*text, texts[2].*text, texts[3].*text });
+            p.Periods.append({ texts[0].*text, QString(), texts[1].*text });
+        }
+    };
+    fill(profile, &CodeUnitText::Written);
+    fill(expected, &CodeUnitText::Read);
+    const QString which = groups.size() == 1 ? codeUnitsOf(groups[0][0].Written)
+                                             : QStringLiteral("%1 and the %2 after it together")
+                                                   .arg(codeUnitsOf(groups[0][0].Written))
+                                                   .arg(groups.size() - 1);
+    QByteArray yaml;
+    const Error encoded = encodeAnalysisProfile(profile, &yaml, layout);
+    if (encoded)
+        return which + QStringLiteral(": not encoded: ") + encoded.Message;
+    AnalysisProfile reread;
+    reread.ProfileText = QStringLiteral("other");
+    const Error decoded = decodeAnalysisProfile(yaml, reread);
+    if (!decoded && reread.ProfileText == expected.ProfileText
+        && periodsText(reread.Periods) == periodsText(expected.Periods))
+        return QString();
+    constexpr int shownBytes = 400;
+    return which + QStringLiteral(" written as ") + bytesOf(textLines(yaml).left(shownBytes))
+        + (decoded ? QStringLiteral(" is refused: ") + decoded.Message
+                   : QStringLiteral(" reads back as ") + escapedText(reread.ProfileText)
+                    + QStringLiteral(" and periods ")
+                    + escapedText(periodsText(reread.Periods).left(shownBytes)));
+}
+
+// The groups read back a batch to a file, since a file of its own for each
+// group makes the test slow under the sanitizers. A batch that does not read
+// back is tried again a group at a time, so that its failures name their
+// code units.
+void addReadBackFailures(
+    ReadBackFailures& failures, const QVector<QVector<CodeUnitText>>& groups, YamlLayout layout)
+{
+    constexpr int batch = 512;
+    for (int start = 0; start < groups.size(); start += batch) {
+        const QVector<QVector<CodeUnitText>> some = groups.mid(start, batch);
+        const QString together = textsReadBack(some, layout);
+        if (together.isEmpty())
+            continue;
+        const int before = failures.Count;
+        for (const QVector<CodeUnitText>& group : some)
+            failures.add(textsReadBack({ group }, layout));
+        if (failures.Count == before)
+            failures.add(together);
+    }
+}
+
+void addLayoutRows()
+{
+    QTest::addColumn<YamlLayout>("layout");
+    QTest::newRow("readable") << YamlLayout::Readable;
+    QTest::newRow("compact") << YamlLayout::Compact;
 }
 
 // Just the controls that the profile operations read and write.
@@ -487,6 +569,86 @@ private slots:
         QVERIFY2(!err, qPrintable(err.Message + QLatin1Char('\n') + QString::fromUtf8(yaml)));
         QCOMPARE(reread.ProfileText, text);
         QCOMPARE(periodsText(reread.Periods), periodsText(profile.Periods));
+    }
+
+    // Every UTF-16 code unit, wherever a text holds it, reads back in both
+    // layouts; a surrogate without its partner as the replacement character.
+    // In the compact layout the periods are written in flow style, where
+    // fewer characters can be written plain.
+    void everyCodeUnitReadsBack_data() { addLayoutRows(); }
+    void everyCodeUnitReadsBack()
+    {
+        QFETCH(YamlLayout, layout);
+        QVector<QVector<CodeUnitText>> groups;
+        for (int unit = 0; unit <= 0xffff; ++unit)
+            groups.append(textsHolding(char16_t(unit)));
+        ReadBackFailures failures;
+        addReadBackFailures(failures, groups, layout);
+        QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
+    }
+
+    void surrogatePairsReadBack_data() { addLayoutRows(); }
+    void surrogatePairsReadBack()
+    {
+        QFETCH(YamlLayout, layout);
+        QVector<QVector<CodeUnitText>> groups;
+        for (const QString& pair : surrogatePairs())
+            groups.append(textsHolding(pair, pair));
+        ReadBackFailures failures;
+        addReadBackFailures(failures, groups, layout);
+        QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
+    }
+
+    // The next start reads the file again: the surrogates are saved as the
+    // replacement character.
+    void loneSurrogatesAreSavedAsTheReplacementCharacter()
+    {
+        AnalysisProfile profile;
+        profile.ProfileText = QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b");
+        profile.Periods = { { QString(QChar(0xdfff)), QStringLiteral("08:00"),
+            QString(QChar(0xdbff)) + QChar(0xdbff) + QChar(0xdfff) } };
+        QVERIFY(!saveAnalysisProfile(profile));
+        QCOMPARE(readAll(expectedPath()),
+            QByteArray("range_start_hz: 2400000000\n"
+                       "range_end_hz: 2485000000\n"
+                       "slider_value: 30\n"
+                       "scenario_param: 250\n"
+                       "profile_text: \"a\xef\xbf\xbd"
+                       "b\"\n"
+                       "level_threshold_dbm: -80\n"
+                       "auto_export_minutes: 5\n"
+                       "option_b: false\n"
+                       "option_a: false\n"
+                       "optional_value_enabled: false\n"
+                       "optional_value_hz: 1000000000\n"
+                       "periods:\n"
+                       "  - name: \"\xef\xbf\xbd\"\n"
+                       "    from: \"08:00\"\n"
+                       "    to: \"\xef\xbf\xbd\xf4\x8f\xbf\xbf\"\n"
+                       "watched_channels: [1, 6, 11, 36, 40, 44, 48, 149, 153, 157, 161]\n"));
+        const LoadedProfile loaded = loadAnalysisProfile();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(changes(*loaded.Profile),
+            QString::fromUtf8("ProfileText=a\xef\xbf\xbd"
+                              "b Periods=\xef\xbf\xbd|08:00|\xef\xbf\xbd\xf4\x8f\xbf\xbf"));
+    }
+
+    void compactLayoutOfLoneSurrogates()
+    {
+        AnalysisProfile profile;
+        profile.ProfileText = QStringLiteral("\\") + QChar(0xdc00);
+        profile.Periods
+            = { { QString(QChar(0xd800)), QString(), QStringLiteral("x") + QChar(0xdc00) } };
+        QByteArray yaml;
+        QVERIFY(!encodeAnalysisProfile(profile, &yaml, YamlLayout::Compact));
+        QCOMPARE(textLines(yaml),
+            QByteArray("profile_text: '\\\xef\xbf\xbd'\n"
+                       "periods: [{name: \"\xef\xbf\xbd\",to: \"x\xef\xbf\xbd\"}]\n"));
+        AnalysisProfile reread;
+        const Error err = decodeAnalysisProfile(yaml, reread);
+        QVERIFY2(!err, qPrintable(err.Message));
+        QCOMPARE(changes(reread),
+            QString::fromUtf8("ProfileText=\\\xef\xbf\xbd Periods=\xef\xbf\xbd||x\xef\xbf\xbd"));
     }
 
     void compactLayoutOfTheDefaults()

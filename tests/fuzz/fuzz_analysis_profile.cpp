@@ -1,4 +1,5 @@
 #include "analysis/analysis_profile.h"
+#include "code_unit_text.h"
 #include "kept_file.h"
 #include "platform/file_read.h"
 
@@ -27,29 +28,51 @@ bool sameProfile(const AnalysisProfile& a, const AnalysisProfile& b)
         && a.OptionalValue == b.OptionalValue && a.WatchedChannels == b.WatchedChannels;
 }
 
-// Whatever was decoded is written in layout and read back unchanged, into a
-// profile whose own values all differ from it.
-void checkReadBack(const AnalysisProfile& profile, YamlLayout layout)
+// profile is written in layout and reads back as expected, into a profile
+// whose own values all differ from it.
+void checkReadBack(
+    const AnalysisProfile& profile, const AnalysisProfile& expected, YamlLayout layout)
 {
     QByteArray encoded;
     if (encodeAnalysisProfile(profile, &encoded, layout))
         return;
     AnalysisProfile reread;
-    reread.RangeStartHz = ~profile.RangeStartHz;
-    reread.RangeEndHz = ~profile.RangeEndHz;
-    reread.SliderValue = ~profile.SliderValue;
-    reread.ScenarioParam = ~profile.ScenarioParam;
-    reread.ProfileText = profile.ProfileText + QStringLiteral("x");
-    reread.LevelThreshold = profile.LevelThreshold + 1;
-    reread.AutoExportMinutes = ~profile.AutoExportMinutes;
-    reread.OptionB = !profile.OptionB;
-    reread.OptionA = !profile.OptionA;
-    reread.OptionalValueEnabled = !profile.OptionalValueEnabled;
-    reread.OptionalValue = ~profile.OptionalValue;
+    reread.RangeStartHz = ~expected.RangeStartHz;
+    reread.RangeEndHz = ~expected.RangeEndHz;
+    reread.SliderValue = ~expected.SliderValue;
+    reread.ScenarioParam = ~expected.ScenarioParam;
+    reread.ProfileText = expected.ProfileText + QStringLiteral("x");
+    reread.LevelThreshold = expected.LevelThreshold + 1;
+    reread.AutoExportMinutes = ~expected.AutoExportMinutes;
+    reread.OptionB = !expected.OptionB;
+    reread.OptionA = !expected.OptionA;
+    reread.OptionalValueEnabled = !expected.OptionalValueEnabled;
+    reread.OptionalValue = ~expected.OptionalValue;
     reread.Periods.append({ QStringLiteral("x"), QString(), QString() });
     reread.WatchedChannels.append(0);
-    if (decodeAnalysisProfile(encoded, reread) || !sameProfile(reread, profile))
+    if (decodeAnalysisProfile(encoded, reread) || !sameProfile(reread, expected))
         __builtin_trap();
+}
+
+// A profile whose texts are the parts of text between "|": the first its
+// text, the others the name, start and end of its periods, three at a time.
+// Each text is taken through form.
+AnalysisProfile profileOfTexts(const QString& text, QString (*form)(const QString&))
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    const auto part
+        = [&parts, form](int i) { return i < parts.size() ? form(parts[i]) : QString(); };
+    AnalysisProfile profile;
+    profile.ProfileText = part(0);
+    profile.Periods.clear();
+    for (int i = 1; i < parts.size(); i += 3)
+        profile.Periods.append({ part(i), part(i + 1), part(i + 2) });
+    return profile;
+}
+
+QString asItIs(const QString& text)
+{
+    return text;
 }
 
 // A file within the read limit can hold more than a save writes within it
@@ -78,8 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray yaml(reinterpret_cast<const char*>(data), static_cast<int>(size));
     AnalysisProfile profile;
     decodeAnalysisProfile(yaml, profile);
-    checkReadBack(profile, YamlLayout::Readable);
-    checkReadBack(profile, YamlLayout::Compact);
+    checkReadBack(profile, profile, YamlLayout::Readable);
+    checkReadBack(profile, profile, YamlLayout::Compact);
     checkOversizedSave(profile);
+    // Any texts a save is given read back, a surrogate without its partner
+    // as U+FFFD.
+    const QString text = codeUnitText(data, size);
+    const AnalysisProfile given = profileOfTexts(text, asItIs);
+    const AnalysisProfile read = profileOfTexts(text, readBackForm);
+    checkReadBack(given, read, YamlLayout::Readable);
+    checkReadBack(given, read, YamlLayout::Compact);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "code_unit_text.h"
 #include "core/settings.h"
 #include "kept_file.h"
 #include "platform/file_read.h"
@@ -20,6 +21,19 @@ void checkReadBack(const Settings& record, YamlLayout layout)
     Settings reread { QStringLiteral("unset"), 1 };
     if (decodeSettings(encoded, reread) || reread.Interface != record.Interface
         || reread.IntervalMs != record.IntervalMs)
+        __builtin_trap();
+}
+
+// Any name a save is given reads back in layout, a surrogate without its
+// partner as U+FFFD.
+void checkNameReadsBack(const QString& name, YamlLayout layout)
+{
+    QByteArray encoded;
+    if (encodeSettings(Settings { name, 4000 }, &encoded, layout))
+        return;
+    Settings reread { QStringLiteral("unset"), 1 };
+    if (decodeSettings(encoded, reread) || reread.Interface != readBackForm(name)
+        || reread.IntervalMs != 4000)
         __builtin_trap();
 }
 
@@ -53,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkReadBack(record, YamlLayout::Readable);
     checkReadBack(record, YamlLayout::Compact);
     checkOversizedSave(record);
+    const QString name = codeUnitText(data, size);
+    checkNameReadsBack(name, YamlLayout::Readable);
+    checkNameReadsBack(name, YamlLayout::Compact);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "../support/code_unit_texts.h"
 #include "../support/config_home.h"
 #include "../support/special_files.h"
 #include "../support/stderr_capture.h"
@@ -7,12 +8,43 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(YamlLayout)
+
 namespace {
 
 // A literal with the NUL bytes it holds.
 template <size_t N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, static_cast<int>(N - 1));
+}
+
+// The places a name's round trip puts each code unit in: alone and between
+// letters.
+constexpr int namePlaces = 2;
+
+// Writes text as the interface in layout and reads the result back; the
+// error says what went wrong, naming the code units and the bytes written.
+QString interfaceReadBack(const QString& text, const QString& expected, YamlLayout layout)
+{
+    Settings record { text, 4000 };
+    QByteArray yaml;
+    const Error encoded = encodeSettings(record, &yaml, layout);
+    if (encoded)
+        return codeUnitsOf(text) + QStringLiteral(": not encoded: ") + encoded.Message;
+    Settings reread { QStringLiteral("unset"), 1 };
+    const Error decoded = decodeSettings(yaml, reread);
+    if (!decoded && reread.Interface == expected && reread.IntervalMs == 4000)
+        return QString();
+    return codeUnitsOf(text) + QStringLiteral(" written as ") + bytesOf(yaml)
+        + (decoded ? QStringLiteral(" is refused: ") + decoded.Message
+                   : QStringLiteral(" reads back as ") + escapedText(reread.Interface));
+}
+
+void addLayoutRows()
+{
+    QTest::addColumn<YamlLayout>("layout");
+    QTest::newRow("readable") << YamlLayout::Readable;
+    QTest::newRow("compact") << YamlLayout::Compact;
 }
 
 } // namespace
@@ -580,6 +612,185 @@ private slots:
         QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
         QCOMPARE(loaded.Record->Interface, name);
         QCOMPARE(loaded.Record->IntervalMs, 4000);
+    }
+
+    // Whatever a name holds, the next load reads it back: every UTF-16 code
+    // unit alone and between letters, in both layouts. Each is a file of its
+    // own, which the sanitizers make slow; the profile's round trip puts
+    // every unit in more places.
+    void everyCodeUnitReadsBack_data() { addLayoutRows(); }
+    void everyCodeUnitReadsBack()
+    {
+        QFETCH(YamlLayout, layout);
+        ReadBackFailures failures;
+        for (int unit = 0; unit <= 0xffff; ++unit) {
+            for (const CodeUnitText& text : textsHolding(char16_t(unit), namePlaces))
+                failures.add(interfaceReadBack(text.Written, text.Read, layout));
+        }
+        QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
+    }
+
+    void surrogatePairsReadBack_data() { addLayoutRows(); }
+    void surrogatePairsReadBack()
+    {
+        QFETCH(YamlLayout, layout);
+        ReadBackFailures failures;
+        for (const QString& pair : surrogatePairs()) {
+            for (const CodeUnitText& text : textsHolding(pair, pair, namePlaces))
+                failures.add(interfaceReadBack(text.Written, text.Read, layout));
+        }
+        QVERIFY2(failures.Count == 0, qPrintable(failures.summary()));
+    }
+
+    // A surrogate without its partner is no character: it is written as the
+    // replacement character, which the next load takes, while a reader
+    // refuses the escape of a surrogate and with it the whole file.
+    void loneSurrogatesAreWrittenAsTheReplacementCharacter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<YamlLayout>("layout");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("read");
+        const QString high(QChar(0xd800));
+        const QString low(QChar(0xdfff));
+        QTest::newRow("high between letters, readable") << "a" + high + "b" << YamlLayout::Readable
+                                                        << QByteArray("\"a\xef\xbf\xbd"
+                                                                      "b\"")
+                                                        << QString::fromUtf8("a\ufffdb");
+        QTest::newRow("high between letters, compact") << "a" + high + "b" << YamlLayout::Compact
+                                                       << QByteArray("\"a\xef\xbf\xbd"
+                                                                     "b\"")
+                                                       << QString::fromUtf8("a\ufffdb");
+        QTest::newRow("low alone") << low << YamlLayout::Readable << QByteArray("\"\xef\xbf\xbd\"")
+                                   << QString::fromUtf8("\ufffd");
+        QTest::newRow("high at the end")
+            << "x" + high << YamlLayout::Compact << QByteArray("\"x\xef\xbf\xbd\"")
+            << QString::fromUtf8("x\ufffd");
+        QTest::newRow("low before high")
+            << low + high << YamlLayout::Readable << QByteArray("\"\xef\xbf\xbd\xef\xbf\xbd\"")
+            << QString::fromUtf8("\ufffd\ufffd");
+        QTest::newRow("high before a pair") << high + QChar(0xdbff) + low << YamlLayout::Readable
+                                            << QByteArray("\"\xef\xbf\xbd\xf4\x8f\xbf\xbf\"")
+                                            << QString::fromUtf8("\ufffd\U0010ffff");
+        QTest::newRow("in single quotes")
+            << "a" + low + "\\" << YamlLayout::Compact << QByteArray("'a\xef\xbf\xbd\\'")
+            << QString::fromUtf8("a\ufffd\\");
+    }
+    void loneSurrogatesAreWrittenAsTheReplacementCharacter()
+    {
+        QFETCH(QString, name);
+        QFETCH(YamlLayout, layout);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, read);
+        QByteArray yaml;
+        QVERIFY(!encodeSettings(Settings { name, 4000 }, &yaml, layout));
+        QCOMPARE(yaml, "interface: " + written + "\ninterval_ms: 4000\n");
+        Settings reread;
+        const Error err = decodeSettings(yaml, reread);
+        QVERIFY2(!err, qPrintable(err.Message));
+        QCOMPARE(reread.Interface, read);
+    }
+
+    void loneSurrogateIsSavedAsTheReplacementCharacter()
+    {
+        Settings record { QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b"), 4000 };
+        QVERIFY(!saveSettings(&record));
+        QCOMPARE(readAll(expectedPath()),
+            QByteArray("interface: \"a\xef\xbf\xbd"
+                       "b\"\ninterval_ms: 4000\n"));
+        const LoadedSettings loaded = loadSettings();
+        QVERIFY2(!loaded.Err, qPrintable(loaded.Err.Message));
+        QCOMPARE(loaded.Record->Interface,
+            QString::fromUtf8("a\xef\xbf\xbd"
+                              "b"));
+        QCOMPARE(loaded.Record->IntervalMs, 4000);
+    }
+
+    // A U+FEFF that a name starts with is part of the name, not a byte order
+    // mark.
+    void leadingByteOrderMarksAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("yaml");
+        QTest::addColumn<QString>("interface");
+        const QChar mark(0xfeff);
+        QTest::newRow("one") << QByteArray("interface: \"\\ufeffwlan0\"\n")
+                             << mark + QStringLiteral("wlan0");
+        QTest::newRow("two alone")
+            << QByteArray("interface: \"\\ufeff\\ufeff\"\n") << QString(2, mark);
+        QTest::newRow("as a long escape")
+            << QByteArray("interface: \"\\U0000feffx\"\n") << mark + QStringLiteral("x");
+    }
+    void leadingByteOrderMarksAreKept()
+    {
+        QFETCH(QByteArray, yaml);
+        QFETCH(QString, interface);
+        Settings record;
+        const Error err = decodeSettings(yaml, record);
+        QVERIFY2(!err, qPrintable(err.Message));
+        QCOMPARE(record.Interface, interface);
+    }
+
+    // What a reader does not take as it is, and how each is written instead.
+    void charactersThatNeedAnEscape_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("readable");
+        QTest::addColumn<QByteArray>("compact");
+        const auto add = [](const char* row, char16_t unit, const QByteArray& readable,
+                             const QByteArray& compact) {
+            QTest::newRow(row) << QStringLiteral("a") + QChar(unit) + QStringLiteral("b")
+                               << readable << compact;
+        };
+        add("NUL", 0x0000, "\"a\\0b\"", "\"a\\0b\"");
+        add("bell", 0x0007, "\"a\\ab\"", "\"a\\ab\"");
+        add("tab", 0x0009, "\"a\\tb\"", "\"a\\tb\"");
+        add("line feed", 0x000a, "\"a\\nb\"", "\"a\\nb\"");
+        add("carriage return", 0x000d, "\"a\\rb\"", "\"a\\rb\"");
+        add("escape", 0x001b, "\"a\\eb\"", "\"a\\eb\"");
+        add("unit separator", 0x001f, "\"a\\x1fb\"", "\"a\\x1fb\"");
+        add("DEL", 0x007f, "\"a\\x7fb\"", "\"a\\x7fb\"");
+        add("first C1 control", 0x0080, "\"a\\x80b\"", "\"a\\x80b\"");
+        add("next line", 0x0085, "\"a\\x85b\"", "\"a\\x85b\"");
+        add("last C1 control", 0x009f, "\"a\\x9fb\"", "\"a\\x9fb\"");
+        add("no-break space", 0x00a0,
+            "\"a\xc2\xa0"
+            "b\"",
+            "\"a\xc2\xa0"
+            "b\"");
+        add("line separator", 0x2028, "\"a\\Lb\"", "\"a\\Lb\"");
+        add("paragraph separator", 0x2029, "\"a\\Pb\"", "\"a\\Pb\"");
+        add("byte order mark", 0xfeff, "\"a\\ufeffb\"", "\"a\\ufeffb\"");
+        add("replacement character", 0xfffd,
+            "\"a\xef\xbf\xbd"
+            "b\"",
+            "\"a\xef\xbf\xbd"
+            "b\"");
+        add("non-character U+FFFE", 0xfffe, "\"a\\ufffeb\"", "\"a\\ufffeb\"");
+        add("non-character U+FFFF", 0xffff, "\"a\\uffffb\"", "\"a\\uffffb\"");
+        add("letter", 0x00e9,
+            "\"a\xc3\xa9"
+            "b\"",
+            "a\xc3\xa9"
+            "b");
+        add("double quote", '"', "\"a\\\"b\"", "'a\"b'");
+        add("single quote", '\'', "\"a'b\"", "\"a'b\"");
+        add("backslash", '\\', "\"a\\\\b\"", "'a\\b'");
+    }
+    void charactersThatNeedAnEscape()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, readable);
+        QFETCH(QByteArray, compact);
+        for (const auto& [layout, written] : { std::pair { YamlLayout::Readable, readable },
+                 std::pair { YamlLayout::Compact, compact } }) {
+            QByteArray yaml;
+            QVERIFY(!encodeSettings(Settings { name, 4000 }, &yaml, layout));
+            QCOMPARE(yaml, "interface: " + written + "\ninterval_ms: 4000\n");
+            Settings reread;
+            const Error err = decodeSettings(yaml, reread);
+            QVERIFY2(!err, qPrintable(err.Message));
+            QCOMPARE(reread.Interface, name);
+        }
     }
 
     // Settings that were read within the read limit are saved within it, so
