@@ -1,5 +1,7 @@
 #include "store/yaml_input.h"
 
+#include "store/utf8_append.h"
+
 #include <QString>
 #include <QTextCodec>
 #include <cstring>
@@ -79,25 +81,6 @@ int decodeUtf8(const unsigned char* text, size_t size, size_t i, char32_t* u)
     return length;
 }
 
-void appendUtf8(std::string& out, char32_t u)
-{
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xc0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xe0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    }
-}
-
 bool isPlainByte(unsigned char c)
 {
     return (c >= 0x20 && c < 0x7f) || c == '\n' || c == '\t';
@@ -145,13 +128,13 @@ QByteArray replaced(const unsigned char* text, size_t size)
             i += static_cast<size_t>(length);
         }
         if (isReplaced(u)) {
-            appendUtf8(out, escapeMark);
-            appendUtf8(out, firstStandIn + u);
+            appendUtf8CodePoint(out, escapeMark);
+            appendUtf8CodePoint(out, firstStandIn + u);
         } else if (u == escapeMark) {
-            appendUtf8(out, escapeMark);
-            appendUtf8(out, escapeMark);
+            appendUtf8CodePoint(out, escapeMark);
+            appendUtf8CodePoint(out, escapeMark);
         } else {
-            appendUtf8(out, u);
+            appendUtf8CodePoint(out, u);
         }
     }
     return QByteArray(out.data(), static_cast<int>(out.size()));
@@ -185,7 +168,7 @@ QByteArray fromWideEncoding(const QByteArray& text, bool* wide)
             u = QChar::surrogateToUcs4(c, decoded[++i]);
         else if (c.isSurrogate())
             u = replacementCharacter;
-        appendUtf8(out, u);
+        appendUtf8CodePoint(out, u);
     }
     return QByteArray(out.data(), static_cast<int>(out.size()));
 }
@@ -224,7 +207,7 @@ std::string_view restoreYamlText(std::string_view text, std::string& storage)
             ? decodeUtf8(bytes, text.size(), after, &next)
             : 0;
         if (nextLength == 4 && (next == escapeMark || isReplaced(next - firstStandIn))) {
-            appendUtf8(storage, next == escapeMark ? escapeMark : next - firstStandIn);
+            appendUtf8CodePoint(storage, next == escapeMark ? escapeMark : next - firstStandIn);
             i = after + 4;
             continue;
         }

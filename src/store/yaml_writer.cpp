@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "platform/file_read.h"
+#include "store/utf8_append.h"
 
 namespace {
 
@@ -90,25 +91,6 @@ void appendEscaped(QByteArray& out, char32_t u)
         appendHex(out, 'u', u, 4);
 }
 
-void appendCodePoint(QByteArray& out, char32_t u)
-{
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xc0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    } else if (u < 0x10000) {
-        out += static_cast<char>(0xe0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (u >> 18));
-        out += static_cast<char>(0x80 | ((u >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (u & 0x3f));
-    }
-}
-
 // text as UTF-8, each single quote twice when they are doubled.
 // QString::toUtf8() would write a surrogate without its partner as "?".
 void appendUtf8(QByteArray& out, const QString& text, bool doubleSingleQuotes)
@@ -118,7 +100,7 @@ void appendUtf8(QByteArray& out, const QString& text, bool doubleSingleQuotes)
         const char32_t u = codePointAt(text, i, &width);
         if (doubleSingleQuotes && u == '\'')
             out += '\'';
-        appendCodePoint(out, u);
+        appendUtf8CodePoint(out, u);
     }
 }
 
@@ -173,7 +155,7 @@ void appendQuotedYaml(QByteArray& out, const QString& text)
         } else if (needsEscape(u)) {
             appendEscaped(out, u);
         } else {
-            appendCodePoint(out, u);
+            appendUtf8CodePoint(out, u);
         }
     }
     out += '"';
