@@ -1,7 +1,7 @@
 // The real program with listing programs that misbehave: one that floods its
 // output, and ones that leave processes behind. The program stays within its
 // memory, keeps its window working, and leaves nothing of theirs running
-// once its window has closed.
+// once its window has closed or a signal has ended it.
 
 #include <QDir>
 #include <QFile>
