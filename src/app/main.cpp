@@ -1,5 +1,6 @@
 #include "app/app_resources.h"
 #include "app/main_window.h"
+#include "platform/ending_signals.h"
 #include "platform/process_runner.h"
 
 #include <csignal>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     // Under a file-size limit a write past it fails with "File too large" and
     // the save says so, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before the first listing run, so that none is left behind by Ctrl+C.
+    endRunningProgramsOnEndingSignals();
     registerResources();
     runMain(argc, argv);
     // A listing or pre-scan program that hangs, and what it started, would

@@ -16,3 +16,9 @@ void addRunningProgram(pid_t target);
 void removeRunningProgram(pid_t target);
 // Ends every target in the record, and every one added later.
 void endRecordedPrograms();
+// Ends every target in the record, for a signal handler: async-signal-safe,
+// it takes no lock and allocates nothing. It reads a fixed table that mirrors
+// the record, so it misses the targets that found the table full, and one
+// whose program is being started while it runs. An entry leaves the table
+// before its leader is reaped, as it leaves the record.
+void endRecordedProgramsFromSignal();

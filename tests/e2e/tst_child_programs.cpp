@@ -1,7 +1,7 @@
 // The real program with listing programs that misbehave: one that floods its
 // output, and ones that leave processes behind. The program stays within its
 // memory, keeps its window working, and leaves nothing of theirs running
-// once its window has closed.
+// once its window has closed or a signal has ended it.
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
 
 #include "../support/config_home.h"
 #include "../support/fake_listing.h"
@@ -79,6 +84,59 @@ qint64 peakMemoryKb(qint64 pid)
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     return 0;
+}
+
+// Starts argv in a process group of its own, as a shell starts a job, with
+// the signals that end it at their defaults and its output dropped; -1 if
+// it cannot start.
+pid_t startAsJob(const QStringList& argv, const QProcessEnvironment& env)
+{
+    std::vector<QByteArray> words;
+    for (const QString& word : argv)
+        words.push_back(QFile::encodeName(word));
+    std::vector<QByteArray> settings;
+    for (const QString& setting : env.toStringList())
+        settings.push_back(setting.toLocal8Bit());
+    std::vector<char*> args;
+    for (QByteArray& word : words)
+        args.push_back(word.data());
+    args.push_back(nullptr);
+    std::vector<char*> environment;
+    for (QByteArray& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environment.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// The wait status of the child pid once it has ended within ms; otherwise it
+// is killed and -1 returned, so that a failed check leaves nothing behind.
+int waitForEnd(pid_t pid, int ms)
+{
+    int status = -1;
+    if (waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms))
+        return status;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
 }
 
 struct RunSeen {
@@ -239,6 +297,67 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(left, stays ? pids : QList<int>());
+    }
+
+    // Ended by a signal from outside, the program first ends what its
+    // listing and pre-scan runs started, then ends by that signal as it
+    // would without them. One it was started to ignore, it goes on ignoring.
+    void whatTheRunsStartEndsWhenASignalEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("toGroup");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("kill: SIGTERM") << int(SIGTERM) << false << false;
+        QTest::newRow("Ctrl+C: SIGINT to the job") << int(SIGINT) << true << false;
+        QTest::newRow("terminal closed: SIGHUP to the job") << int(SIGHUP) << true << false;
+        QTest::newRow("Ctrl+C in a job started with SIGINT ignored") << int(SIGINT) << true << true;
+    }
+    void whatTheRunsStartEndsWhenASignalEndsTheProgram()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, toGroup);
+        QFETCH(bool, ignored);
+        ProgramCopy copy;
+        QVERIFY(copy.make());
+        const QByteArray hangsInAChild
+            = "sleep 60 & echo $! >> \"$dir/started.pids\"; echo $$ >> \"$dir/started.pids\"; "
+              "wait";
+        copy.writeListing(hangsInAChild, "exit 0", hangsInAChild);
+        const QString pidFile = copy.file("started.pids");
+
+        XServer x;
+        QVERIFY(x.start());
+        QStringList argv { copy.binary() };
+        if (ignored)
+            argv = QStringList { QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                QStringLiteral("trap '' INT; exec \"$0\""), copy.binary() };
+        const pid_t pid = startAsJob(argv, programEnvironment(x, copy.Home.path()));
+        QVERIFY(pid > 0);
+        Window window = 0;
+        const bool shown
+            = waitFor([&] { return (window = x.find(programWindowTitle)) != 0; }, 15000);
+        // The pre-scan and the listing, each with its child.
+        const bool started = shown && waitFor([&] { return pidsIn(pidFile).size() >= 4; }, 10000);
+
+        ::kill(toGroup ? -pid : pid, signal);
+        if (ignored && started)
+            x.askToClose(window);
+        const int status = waitForEnd(pid, 5000);
+        const QList<int> pids = pidsIn(pidFile);
+        QList<int> left = stillRunning(pids);
+        waitFor([&] { return (left = stillRunning(pids)).isEmpty(); }, 3000);
+        killAll(pids);
+        QVERIFY(shown);
+        QVERIFY(started);
+        QVERIFY2(status != -1, "the program did not end");
+        if (ignored) {
+            QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("wait status %1").arg(status)));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        } else {
+            QVERIFY2(WIFSIGNALED(status), qPrintable(QStringLiteral("wait status %1").arg(status)));
+            QCOMPARE(WTERMSIG(status), signal);
+        }
+        QCOMPARE(left, QList<int>());
     }
 
     // The program's own stand-in runs nmcli under a time-out of its own;
