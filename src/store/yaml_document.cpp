@@ -25,7 +25,7 @@ const QString parserFailedText = QStringLiteral("the YAML parser ran out of memo
 // How many bytes the parser may read again, in all, while constructs that
 // the earlier reader took are mended one at a time.
 constexpr qint64 maxMendedBytes = 8 * 1024 * 1024;
-constexpr int maxMends = 4096;
+constexpr int maxMends = 256;
 // %1 the entry's name, %2 the bound.
 const QString tooManyAliasEventsFormat
     = QStringLiteral("%1 repeats more than %2 values through aliases");

@@ -1,5 +1,7 @@
 #include "store/yaml_repair.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -316,10 +318,14 @@ bool respellName(QByteArray& utf8, int indicator)
     int end = begin;
     while (end < utf8.size() && !endsName(utf8[end]))
         ++end;
-    if (end == begin)
+    const QByteArray original = utf8.mid(begin, end - begin);
+    const bool spelt = std::all_of(original.begin(), original.end(),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; });
+    // A name LibYAML takes already is not what stopped it.
+    if (original.isEmpty() || spelt)
         return false;
     QByteArray name = respeltPrefix;
-    name += utf8.mid(begin, end - begin).toHex();
+    name += original.toHex();
     utf8.replace(begin, end - begin, name);
     return true;
 }
