@@ -21,14 +21,14 @@ const QString syntaxContextFormat = QStringLiteral(" (%1 at line %2, column %3)"
 const QString tooDeepFormat = QStringLiteral("line %1, column %2: nested deeper than %3 levels");
 const QString undefinedAnchorText = QStringLiteral("the referenced anchor is not defined");
 const QString parserFailedText = QStringLiteral("the YAML parser ran out of memory");
+// %1 the entry's name, %2 the bound.
+const QString tooManyAliasEventsFormat
+    = QStringLiteral("%1 repeats more than %2 values through aliases");
 
 // How many bytes the parser may read again, in all, while constructs that
 // the earlier reader took are mended one at a time.
 constexpr qint64 maxMendedBytes = 8 * 1024 * 1024;
 constexpr int maxMends = 256;
-// %1 the entry's name, %2 the bound.
-const QString tooManyAliasEventsFormat
-    = QStringLiteral("%1 repeats more than %2 values through aliases");
 
 // Anchors by the order of their definitions, from 1; 0 is no anchor.
 using AnchorId = quint32;

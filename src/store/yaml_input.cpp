@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QTextCodec>
-#include <cstring>
 
 namespace {
 
@@ -17,6 +16,8 @@ constexpr char32_t firstStandIn = 0x100000;
 constexpr char escapeMarkLead = '\xf4';
 
 constexpr char32_t replacementCharacter = 0xfffd;
+// The IANA number of UTF-8, which a UTF-8 byte order mark names.
+constexpr int utf8Mib = 106;
 
 // Windows-1252 for the bytes 0x80 to 0x9f; above them it is Latin-1.
 constexpr char16_t windows1252High[32]
@@ -140,24 +141,13 @@ QByteArray replaced(const unsigned char* text, size_t size)
     return QByteArray(out.data(), static_cast<int>(out.size()));
 }
 
-bool startsWith(const QByteArray& text, const char* prefix, int length)
+// A UTF-16 or UTF-32 text, told by its byte order mark, as UTF-8; a
+// surrogate without its partner reads as U+FFFD. False for any other text.
+bool fromWideEncoding(const QByteArray& text, QByteArray* utf8)
 {
-    return text.size() >= length && std::memcmp(text.constData(), prefix, length) == 0;
-}
-
-// A UTF-16 or UTF-32 text as UTF-8; a surrogate without its partner reads
-// as U+FFFD. Empty when the text has no such byte order mark.
-QByteArray fromWideEncoding(const QByteArray& text, bool* wide)
-{
-    const bool utf32
-        = startsWith(text, "\xff\xfe\x00\x00", 4) || startsWith(text, "\x00\x00\xfe\xff", 4);
-    const bool utf16 = startsWith(text, "\xff\xfe", 2) || startsWith(text, "\xfe\xff", 2);
-    *wide = utf32 || utf16;
-    if (!*wide)
-        return QByteArray();
     QTextCodec* codec = QTextCodec::codecForUtfText(text, nullptr);
-    if (codec == nullptr)
-        return QByteArray();
+    if (codec == nullptr || codec->mibEnum() == utf8Mib)
+        return false;
     const QString decoded = codec->toUnicode(text);
     std::string out;
     out.reserve(static_cast<size_t>(decoded.size()));
@@ -170,16 +160,16 @@ QByteArray fromWideEncoding(const QByteArray& text, bool* wide)
             u = replacementCharacter;
         appendUtf8CodePoint(out, u);
     }
-    return QByteArray(out.data(), static_cast<int>(out.size()));
+    *utf8 = QByteArray(out.data(), static_cast<int>(out.size()));
+    return true;
 }
 
 } // namespace
 
 YamlParserInput yamlParserInput(const QByteArray& text)
 {
-    bool wide = false;
-    const QByteArray utf8 = fromWideEncoding(text, &wide);
-    const QByteArray& source = wide ? utf8 : text;
+    QByteArray utf8;
+    const QByteArray& source = fromWideEncoding(text, &utf8) ? utf8 : text;
     const auto* bytes = reinterpret_cast<const unsigned char*>(source.constData());
     const size_t size = static_cast<size_t>(source.size());
     if (firstToReplace(bytes, size) == size)

@@ -7,19 +7,21 @@
 
 namespace {
 
+// What LibYAML says where it stops, as the mends below know it.
 const std::string tabProblem = "found character that cannot start any token";
 const std::string directiveContext = "while scanning a directive";
 const std::string nodeProblem = "did not find expected node content";
+const std::string flowNodeContext = "while parsing a flow node";
+const std::string simpleKeyProblem = "could not find expected ':'";
 const std::string endOfStreamProblem = "found unexpected end of stream";
 const std::string quotedContext = "while scanning a quoted scalar";
-const std::string simpleKeyProblem = "could not find expected ':'";
-const std::string flowNodeContext = "while parsing a flow node";
-// A key left out before a ":" inside brackets: a null, apart from the ":".
-const QByteArray nullKey = "~ ";
-const QByteArray emptyMapping = "{}";
 const std::string anchorProblem = "did not find expected alphabetic or numeric character";
 const std::string anchorContext = "while scanning an anchor";
 const std::string aliasContext = "while scanning an alias";
+
+// A key left out before a ":" inside brackets: a null, apart from the ":".
+const QByteArray nullKey = "~ ";
+const QByteArray emptyMapping = "{}";
 
 // A respelt anchor name: this prefix, then the original name's bytes in
 // hexadecimal.
@@ -172,20 +174,18 @@ bool insertNullKeys(QByteArray& utf8, int at)
         return false;
     QByteArray out = utf8.left(at);
     out.reserve(utf8.size() + utf8.size() / 2);
-    int depth = 1;
-    // The brackets opened after at; at itself lies in the one before it.
-    std::vector<char> open;
+    // The brackets open at i, from the one that at lies in.
+    std::vector<char> open { utf8.lastIndexOf('[', at) > utf8.lastIndexOf('{', at) ? '[' : '{' };
     bool entryStart = true;
     int i = at;
-    while (i < utf8.size() && depth > 0) {
+    while (i < utf8.size() && !open.empty()) {
         const char c = utf8[i];
         if (c == ':' && entryStart && endsFlowEntry(utf8, i + 1)) {
             // A pair of two nulls reads as an empty mapping does: its key
             // names no entry. That is the shorter text, and the cheaper
             // parse for a long list of them.
-            const bool inList = open.empty() ? utf8.lastIndexOf('[', at) > utf8.lastIndexOf('{', at)
-                                             : open.back() == '[';
-            if (inList && (i + 1 >= utf8.size() || std::strchr(",]}", utf8[i + 1]) != nullptr)) {
+            if (open.back() == '['
+                && (i + 1 >= utf8.size() || std::strchr(",]}", utf8[i + 1]) != nullptr)) {
                 out += emptyMapping;
             } else {
                 out += nullKey;
@@ -204,13 +204,10 @@ bool insertNullKeys(QByteArray& utf8, int at)
                 next = utf8.size();
         }
         if (c == '[' || c == '{') {
-            ++depth;
             open.push_back(c);
             entryStart = true;
         } else if (c == ']' || c == '}') {
-            --depth;
-            if (!open.empty())
-                open.pop_back();
+            open.pop_back();
             entryStart = false;
         } else if (c == ',') {
             entryStart = true;
